@@ -47,8 +47,9 @@ dl_element* remove_tail(dl_head* head);
 dl_element* remove_element(dl_element* element);
 
 int element_count(const dl_head* head);
-dl_element* nth_element(const dl_head* head, int n);       // 1-based
-dl_element* nth_incr_element(const dl_head* head, int n);  // n >= 1 from the front, n <= -1 from the back
+dl_element* nth_element(const dl_head* head, int n);  // 1-based
+// n >= 1 counts from the front, n <= -1 from the back.
+dl_element* nth_incr_element(const dl_head* head, int n);
 int element_pos(const dl_head* head, const dl_element* element);  // 1-based, 0 when not listed
 
 void join_lists(dl_head* to, dl_head* from);  // moves all of `from` to the tail of `to`

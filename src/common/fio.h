@@ -32,7 +32,9 @@ std::FILE* fio_reopen(std::string_view path, const char* mode, std::FILE* stream
 int is_dir_writable(std::string_view dir);
 
 // Temporary files, deleted when closed through fio_fclose / fio_tmp_close or
-// at process exit.
+// at process exit. fio_tempname creates its file empty, so that no other
+// process can take the name, and leaves its removal to the caller ("" when no
+// file could be made).
 std::string fio_tempname();
 std::FILE* fio_tempfile();
 int fio_fclose(std::FILE* stream);
@@ -41,7 +43,8 @@ void fio_tmp_cleanup();
 
 // The first readable of fifteen candidates built from `name` (as written,
 // file part, after a braced reference, upper and lower case), then in the
-// directory of `ref`, then in $HALMOR_LIBRARY; nullopt when none is.
+// directory of `ref`, then in $HALMOR_LIBRARY; nullopt when none is. A
+// directory is never taken for the file.
 std::optional<std::string> find_filename(std::string_view name,
                                          std::optional<std::string_view> ref);
 

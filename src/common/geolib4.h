@@ -12,5 +12,4 @@ void zrotate(double degrees, Vec3& v);
 // Angles x, y, z in degrees with axes = Rz(z) Ry(y) Rx(x) applied to the
 // unit axes. The first 9 numbers of `m` are read, as rows (transpose 0) or
 // columns (transpose non-zero).
-void get_matrix_angles_in_degrees(const double* m, int transpose, double* x, double* y,
-                                  double* z);
+void get_matrix_angles_in_degrees(const double* m, int transpose, double* x, double* y, double* z);

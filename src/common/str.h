@@ -36,6 +36,8 @@ void set_dfmt_precision(int precision);
 // Plain fixed decimals, without the zero rules and the trimming.
 std::string dfmt_0(double value, int precision);
 std::string dstr_0(double value);
+// Back to the default precision (for tests and between host runs).
+void str_reset();
 
 // Copies at most n characters and always writes a NUL at position n (dst
 // holds n + 1 bytes).
