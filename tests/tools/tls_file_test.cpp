@@ -1,0 +1,205 @@
+// The tool library file: the whole step from the CAM setup to the file, its
+// frame, and what is left when the file cannot be written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "atomic_file.h"
+#include "maketlsfile.h"
+#include "sim.h"
+#include "tool_host_fixture.h"
+#include "tools_test_util.h"
+
+namespace {
+
+using tools_test::grip_row;
+using tools_test::lines;
+using tools_test::read_file;
+using tools_test::shown_messages;
+using tools_test::ToolHostTest;
+
+class TlsFileTest : public ToolHostTest {
+ protected:
+  // A drill and a button insert, used by one operation each.
+  void add_two_tools() {
+    using namespace hlm::sim;
+    const tag_t group = add_program_group(root(), "PROGRAM");
+    add_operation(
+        group, "DRILLING",
+        add_tool(
+            "DRILL_10",
+            grip_row({{0, 2}, {1, 10}, {2, 0}, {3, 50}, {4, 118}, {5, 30}, {6, 2}, {8, -939}})),
+        NULL_TAG);
+    add_operation(
+        group, "FACING",
+        add_tool(
+            "BTN",
+            grip_row({{0, 301}, {1, 0.8}, {2, 1}, {3, 20}, {4, 25}, {7, 10}, {8, 20}, {13, 12}})),
+        NULL_TAG);
+  }
+
+  std::string open_error(const std::string& path) const {
+    return "Error!!!|Can't open " + path + "|0";
+  }
+};
+
+const std::string kTwoToolFile = lines({
+    "HALMOR Tool Library File",
+    "Version-5.2",
+    "",
+    "TOOLID \"DRILL_10\" {",
+    "\tUNITS MILLIMETER",
+    "\tZEPHRAN_DESCRIPTION DRILL_10",
+    "\tZEPHRAN_TEETH 2",
+    "\tTOOLTYPE MILLING",
+    "\tSTACK YES",
+    "\tGAGEPOINT_OFFSET (0, 0, 50.000000)",
+    "\tCUTTER {",
+    "\t\tFLUTE_LENGTH 30.000000",
+    "\t\tASSEMBLY {",
+    "\t\t\tSTANDARD (10.000000,0.000000,0.0,5.000000,31.000000,0.0,50.000000)",
+    "\t\t}",
+    "\t}",
+    "",
+    "",
+    "}",
+    "TOOLID \"BTN\" {",
+    "\tUNITS MILLIMETER",
+    "\tTOOLTYPE TURNING",
+    "\tSTACK NO",
+    "\tGAGEPOINT_OFFSET (20.000000, 0, 10.000000)",
+    "\tCUTTER {",
+    "\t\tASSEMBLY {",
+    "\t\t\tCUTTER_TYPE \"BUTTON INSERT\"",
+    "\t\tSTANDARD (1.600000,0,0,0,0,-90,0) THICKNESS (0.080000)",
+    "\t\t}",
+    "\t}",
+    "",
+    "\tHOLDER {",
+    "\t\tASSEMBLY {",
+    "\t\t\tBLOCK {",
+    "\t\t\t\tLENGTHS (25.000000,20.000000,12.000000)",
+    "\t\t\t\tORIGIN (-0.800000,-12.000000,0)",
+    "\t\t\t}",
+    "\t\t}",
+    "\t}",
+    "",
+    "}",
+});
+
+TEST_F(TlsFileTest, TwoToolsMakeTheWholeFile) {
+  add_two_tools();
+  const std::string path = dir.file("part.tls");
+  ToolTable tools;
+  int count = 0;
+  makeTlsFile(path, 1, tools, &count);
+  EXPECT_EQ(read_file(path), kTwoToolFile);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(tools[0].tool_number, 1);
+  EXPECT_EQ(tools[1].tool_number, 2);
+  EXPECT_EQ(tools[0].teeth, 2);
+  EXPECT_EQ(tools[1].holder, 1);
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{});
+  // The temporary file was renamed into place: nothing else is left.
+  EXPECT_EQ(tools_test::directory_entries(dir.path()),
+            (std::vector<std::string>{"part.tls", "vendor"}));
+}
+
+TEST_F(TlsFileTest, UnsupportedToolGetsOnlyItsIdentification) {
+  using namespace hlm::sim;
+  add_operation(root(), "ODD", add_tool("ODD_6", grip_row({{0, 6}, {9, 4}})), NULL_TAG);
+  const std::string path = dir.file("odd.tls");
+  ToolTable tools;
+  int count = 0;
+  makeTlsFile(path, 2, tools, &count);
+  EXPECT_EQ(read_file(path), lines({"HALMOR Tool Library File", "Version-5.2", "",
+                                    "TOOLID \"ODD_6\" {", "\tUNITS INCH", "", "", "}"}));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(tools[0].tool_number, 1);
+  EXPECT_EQ(shown_messages(),
+            std::vector<std::string>{
+                "Error!!!|Sorry makeTlsFile currently cannot work with a tool type = 6.000000|0"});
+}
+
+TEST_F(TlsFileTest, FailedDescriptionWritesNoFile) {
+  hlm::sim::add_operation(root(), "PROBE", NULL_TAG, NULL_TAG);
+  const std::string path = dir.file("none.tls");
+  tools_test::write_file(path, "earlier\n");
+  ToolTable tools;
+  int count = 0;
+  makeTlsFile(path, 1, tools, &count);
+  EXPECT_EQ(read_file(path), "earlier\n");
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{"Error!!!|Error in hlmgettoollist.grx|1"});
+}
+
+TEST_F(TlsFileTest, UnwritableFileKeepsTheEarlierOneAndHandsOnTheTools) {
+  struct Case {
+    const char* what;
+    std::string path;
+    bool earlier_file;
+    bool fail_part_way;
+  };
+  const Case cases[] = {
+      {"directory that does not exist", dir.file("missing/part.tls"), false, false},
+      {"disk full part-way", dir.file("full/part.tls"), true, true},
+      {"disk full device", "/dev/full", false, false},
+      {"a directory", dir.file("vendor"), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    add_two_tools();
+    const std::string earlier = "earlier tool library\n";
+    if (c.earlier_file) tools_test::write_file(c.path, earlier);
+    // Far enough for the frame and part of the first block.
+    if (c.fail_part_way) inject_write_failure(100, ENOSPC);
+    ToolTable tools;
+    int count = 0;
+    makeTlsFile(c.path, 1, tools, &count);
+    EXPECT_EQ(shown_messages(), std::vector<std::string>{open_error(c.path)});
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(tools[1].name, "BTN");
+    EXPECT_EQ(tools[1].tool_number, 2);
+    if (c.earlier_file) {
+      EXPECT_EQ(read_file(c.path), earlier);
+      // Nothing half-written is left beside it.
+      EXPECT_EQ(tools_test::directory_entries(std::filesystem::path(c.path).parent_path()),
+                std::vector<std::string>{"part.tls"});
+    }
+  }
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must stay a device";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+TEST_F(TlsFileTest, MoreThanMaximumToolsGoOnWithTheFirst300) {
+  using namespace hlm::sim;
+  const tag_t group = add_program_group(root(), "MANY");
+  for (int i = 0; i < kMaxTools + 1; ++i) {
+    const std::string name = "T" + std::to_string(i);
+    add_operation(group, "OP" + std::to_string(i),
+                  add_tool(name, grip_row({{0, 2}, {1, 1}, {3, 10}})), NULL_TAG);
+  }
+  const std::string path = dir.file("many.tls");
+  ToolTable tools;
+  int count = 0;
+  makeTlsFile(path, 1, tools, &count);
+  EXPECT_EQ(shown_messages(),
+            std::vector<std::string>{"Error!!!|You have more than the maximum number of tools|1"});
+  EXPECT_EQ(count, kMaxTools);
+  EXPECT_EQ(tools[kMaxTools - 1].name, "T299");
+  EXPECT_EQ(tools[kMaxTools - 1].tool_number, 300);
+  const std::string text = read_file(path).value_or("");
+  std::size_t blocks = 0;
+  for (std::size_t at = 0; (at = text.find("TOOLID \"", at)) != std::string::npos; ++at) ++blocks;
+  EXPECT_EQ(blocks, 300u);
+  EXPECT_NE(text.find("TOOLID \"T299\" {"), std::string::npos);
+  EXPECT_EQ(text.find("TOOLID \"T300\""), std::string::npos);
+}
+
+}  // namespace
