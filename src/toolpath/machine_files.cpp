@@ -1,0 +1,118 @@
+// The readers of the user-file template (for the machine file it names) and
+// of the machine file (for the component names of each role).
+#include <array>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fio.h"
+#include "hlmprocess.h"
+#include "process_state.h"
+#include "str.h"
+
+using hlm::toolpath::kComponentRoles;
+using hlm::toolpath::process_state;
+
+namespace {
+
+// Whole lines of any length and any bytes, each stripped of the white space
+// around it.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path) : in_(expanded_path(path), std::ios::binary) {}
+
+  // nullopt at the end of the file (or when it could not be opened).
+  std::optional<std::string> next() {
+    std::string line;
+    if (!std::getline(in_, line)) return std::nullopt;
+    return strip_whitespace(line);
+  }
+
+ private:
+  std::ifstream in_;
+};
+
+std::string upper_copy(std::string_view text) {
+  std::string upper(text);
+  str_upper(upper);
+  return upper;
+}
+
+// The text between the first and the last double quote; nullopt without two
+// distinct ones.
+std::optional<std::string> quoted_text(std::string_view line) {
+  const std::size_t first = line.find('"');
+  const std::size_t last = line.rfind('"');
+  if (first == std::string_view::npos || first == last) return std::nullopt;
+  return std::string(line.substr(first + 1, last - first - 1));
+}
+
+// The role a COMPTYPE value assigns, or nullopt for any other type.
+std::optional<std::size_t> role_of_type(std::string_view type) {
+  for (std::size_t role = 0; role < kComponentRoles.size(); ++role) {
+    if (type == kComponentRoles[role].type) return role;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> texts_of(const TextList& list) {
+  std::vector<std::string> texts;
+  for (dl_element* e = first_element(list.head()); e != nullptr; e = next_element(e)) {
+    texts.push_back(static_cast<text_element*>(e)->text);
+  }
+  return texts;
+}
+
+constexpr std::string_view kTemplateSignature = "TORVANE-user";
+constexpr std::string_view kMachineSignature = "Halmor Machine";
+constexpr std::string_view kMachineFileKey = "MTSMFIL";
+
+}  // namespace
+
+std::string get_machine_file_name(const std::string& template_path) {
+  LineReader reader(template_path);
+  const std::optional<std::string> first = reader.next();
+  if (!first || !first->starts_with(kTemplateSignature)) return "";
+  while (const std::optional<std::string> line = reader.next()) {
+    const std::string upper = upper_copy(*line);
+    if (upper.starts_with("END_USER_FILE")) return "";
+    if (!upper.starts_with("MTS_MCH_FILE")) continue;
+    const std::size_t key = upper.find(kMachineFileKey);
+    if (key == std::string::npos) continue;
+    const std::string value =
+        strip_whitespace(std::string_view(*line).substr(key + kMachineFileKey.size()));
+    // An empty value names no file (it would resolve to the template's folder).
+    if (value.empty()) return "";
+    return find_filename(value, template_path).value_or(value);
+  }
+  return "";
+}
+
+void get_machine_component_names(const std::string& machine_file) {
+  LineReader reader(machine_file);
+  const std::optional<std::string> first = reader.next();
+  if (!first || !first->starts_with(kMachineSignature)) return;
+  std::array<TextList, kComponentRoles.size()> lists;
+  while (const std::optional<std::string> line = reader.next()) {
+    if (!upper_copy(*line).starts_with("COMPONENT")) continue;
+    const std::optional<std::string> name = quoted_text(*line);
+    if (!name) continue;
+    // The type must follow directly; any other line is consumed unexamined.
+    const std::optional<std::string> type_line = reader.next();
+    if (!type_line) break;
+    const std::string upper = upper_copy(*type_line);
+    if (!upper.starts_with("COMPTYPE")) continue;
+    const std::optional<std::string> type = quoted_text(upper);
+    const std::optional<std::size_t> role = type ? role_of_type(*type) : std::nullopt;
+    if (role) add_text_element(lists[*role].head(), *name, 1);
+  }
+  auto& names = process_state().component_names;
+  for (std::size_t role = 0; role < lists.size(); ++role) names[role] = texts_of(lists[role]);
+}
+
+void free_component_vars() {
+  auto& state = process_state();
+  state.usr_template.reset();
+  for (auto& names : state.component_names) names.clear();
+}
