@@ -1,0 +1,54 @@
+// The toolpath file list: every file of the main dialog's list with the
+// coordinate system its toolpath is given in.
+#include <string>
+
+#include "coordinate_systems.h"
+#include "dirfile.h"
+#include "hlmoptions.h"
+#include "hlmprocess.h"
+#include "uf_attr.h"
+#include "usr_sections.h"
+
+namespace {
+
+constexpr const char* kCurrent = "Current";
+
+// The part attribute named after the toolpath file: the MCS name recorded
+// when the file was generated; "" when there is none.
+std::string recorded_orientation(tag_t part, const std::string& toolpath) {
+  char buffer[UF_ATTR_MAX_STRING_BUFSIZE] = {};
+  UF_ATTR_value_t value{};
+  value.value.string = buffer;
+  const std::string title = getfile(toolpath, '/');
+  if (UF_ATTR_read_value(part, title.c_str(), UF_ATTR_string, &value) != 0 || value.type == 0)
+    return {};
+  buffer[UF_ATTR_MAX_STRING_BUFSIZE - 1] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+// Only G-code in absolute coordinates is tied to a named MCS; everything
+// else is placed where the toolpath says.
+std::string toolpath_orientation(const UsrRun& run, const std::string& toolpath) {
+  if (get_process_tp_type() != 1 || get_output_file_coordinate() != 0) return kCurrent;
+  if (std::string recorded = recorded_orientation(run.part, toolpath); !recorded.empty())
+    return recorded;
+  if (auto name = get_mcs_name(run.mcs); name && !name->empty()) return *name;
+  return kCurrent;
+}
+
+// Writes the list frame and one block per toolpath file.
+void write_toolpath_section(UsrText& out, const UsrRun& run) {
+  out.put("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST \n");
+  for (const std::string& toolpath : run.toolpaths) {
+    out.put("\t\t\t\t\t\t  BEGIN_TOOL_PATH_FILE\n");
+    out.put("\t\t\t\t\t\t    FILE\t\t= %s\n", {toolpath});
+    out.put("\t\t\t\t\t\t    ORIENT\t\t= %s\n", {toolpath_orientation(run, toolpath)});
+    out.put("\t\t\t\t\t\t    TOOLID\t\t= none\n");
+    out.put("\t\t\t\t\t\t    TOOLFILTERFLAG\t= 0\n");
+    out.put("\t\t\t\t\t\t    TOOLPATHUSEFLAG\t= 1\n");
+    out.put("\t\t\t\t\t\t  END_TOOL_PATH_FILE\n");
+  }
+  out.put("\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST\n");
+}

@@ -1,0 +1,33 @@
+// The user file's text while it is built, and the number texts its lines
+// use. Every line is written from a pattern that reads exactly as the line
+// does in the file, tabs, blanks and line feed included, with "%s", "%d" or
+// "%f" where a value goes.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "hlmmath.h"
+
+class UsrText {
+ public:
+  // Appends the pattern with each hole ("%s", "%d", "%f") replaced by the
+  // next value, already formatted (a missing value leaves the hole empty).
+  // Values are never taken as patterns.
+  void put(std::string_view pattern, std::initializer_list<std::string_view> values = {});
+  // Appends constant lines.
+  void put_all(std::span<const std::string_view> lines);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// "%d".
+std::string int_text(int value);
+// "%f": six decimals, byte-identical to printf.
+std::string fixed_text(double value);
+// Six decimals without trailing zeros or point ("0" for zero).
+std::string dfmt6(double value);
