@@ -1,0 +1,285 @@
+// Host operations: toolpath output of a program group's operations, as a
+// cutter-location source file or as a post-processed NC program.
+//
+// Both take the operations of the group depth first in group order (members
+// of nested groups where the group stands). Positions are stored in part
+// units, in absolute coordinates; output units 1 write millimetres and 0
+// inches, converting positions when they differ from the part's units. Tool
+// parameters are written as the tool describes itself, in part units.
+//
+// CLSF_STANDARD, one block per operation:
+//   UNITS/MM                      (UNITS/INCHES for output units 0), once
+//   TOOL PATH/<operation>,TOOL,<tool name or NONE>
+//   TLDATA/<kind>,<p1>,...,<p18>  (no tool: left out)
+//   LOADTL/<tool number>          (no tool: left out)
+//   MSYS/<origin x,y,z>,<X axis>,<Y axis>   the operation's MCS (absolute
+//                                 when it has none)
+//   GOTO/<x>,<y>,<z>              per cutter position, absolute coordinates
+//   END-OF-PATH
+//   FINI                          once, at the end
+//
+// NC program for a known post-processor:
+//   %
+//   (POST <post name>)
+//   G90 G21                       (G20 for inch output)
+//   (OPERATION <name>)            per operation
+//   T<n> M6                       when the tool number changes
+//   G0 X.. Y.. Z..                first position of an operation
+//   G1 X.. Y.. Z..                the following positions
+//   M30
+//   %
+// Tool numbers come from the tool's parameters by its kind; a tool whose
+// number is not set is T0.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "internal.h"
+#include "uf_cam.h"
+#include "uf_part.h"
+
+namespace {
+
+using namespace hlm::sim;
+
+constexpr double kMillimetresPerInch = 25.4;
+
+// Where each tool kind keeps its tool number among p0 ... p18.
+const std::map<int, int> kToolNumberPosition = {
+    {1, 12}, {2, 11},   {3, 12},   {4, 14},   {5, 13},   {7, 14},
+    {8, 12}, {301, 12}, {302, 12}, {401, 14}, {501, 13}, {502, 13},
+};
+
+enum class OutputUnits { kInch = 0, kMetric = 1 };
+
+std::string format_number(const char* format, double value) {
+  char text[64];
+  const int length = std::snprintf(text, sizeof text, format, value);
+  return std::string(text, static_cast<std::size_t>(std::max(length, 0)));
+}
+
+std::string fixed4(double value) { return format_number("%.4f", value); }
+std::string fixed7(double value) { return format_number("%.7f", value); }
+
+std::string join(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) {
+    if (!text.empty()) text += ',';
+    text += item;
+  }
+  return text;
+}
+
+struct OutputScale {
+  double factor = 1.0;
+  Vec3 apply(const Vec3& p) const { return {p[0] * factor, p[1] * factor, p[2] * factor}; }
+};
+
+OutputScale scale_for(OutputUnits units) {
+  const bool metric_part = session().part->units == UF_PART_METRIC;
+  if (units == OutputUnits::kMetric && !metric_part) return {kMillimetresPerInch};
+  if (units == OutputUnits::kInch && metric_part) return {1.0 / kMillimetresPerInch};
+  return {};
+}
+
+const Tool* tool_of(const Node& operation) {
+  auto it = session().tools.find(operation.tool);
+  return it == session().tools.end() ? nullptr : &it->second;
+}
+
+int tool_number(const Tool& tool) {
+  auto it = kToolNumberPosition.find(static_cast<int>(tool.params[0]));
+  if (it == kToolNumberPosition.end()) return 0;
+  const double number = tool.params[static_cast<std::size_t>(it->second)];
+  return number == kNotSet ? 0 : static_cast<int>(number);
+}
+
+// The operation's machine coordinate system, or the absolute one.
+Csys operation_mcs(const Node& operation) {
+  for (const Node* node = find_node(operation.geometry_group); node != nullptr;
+       node = find_node(node->parent)) {
+    if (auto it = session().csys.find(node->csys); it != session().csys.end()) return it->second;
+  }
+  return Csys{};
+}
+
+void collect_operations(const Node& group, std::vector<const Node*>& operations) {
+  for (tag_t member : group.members) {
+    const Node& node = session().nodes.at(member);
+    if (node.kind == NodeKind::kOperation) {
+      operations.push_back(&node);
+    } else {
+      collect_operations(node, operations);
+    }
+  }
+}
+
+void write_clsf_operation(const Node& operation, const OutputScale& scale, std::string& out) {
+  const Tool* tool = tool_of(operation);
+  out += "TOOL PATH/" + operation.name + ",TOOL," + (tool ? tool->name : "NONE") + "\n";
+  if (tool != nullptr) {
+    std::vector<std::string> data{std::to_string(static_cast<int>(tool->params[0]))};
+    for (std::size_t i = 1; i < tool->params.size(); ++i) data.push_back(fixed4(tool->params[i]));
+    out += "TLDATA/" + join(data) + "\n";
+    out += "LOADTL/" + std::to_string(tool_number(*tool)) + "\n";
+  }
+  const Csys mcs = operation_mcs(operation);
+  const Vec3 origin = scale.apply(mcs.origin);
+  std::vector<std::string> msys{fixed4(origin[0]), fixed4(origin[1]), fixed4(origin[2])};
+  for (std::size_t i = 0; i < 6; ++i) msys.push_back(fixed7(mcs.axes[i]));
+  out += "MSYS/" + join(msys) + "\n";
+  for (const Vec3& position : operation.motion) {
+    const Vec3 p = scale.apply(position);
+    out += "GOTO/" + join({fixed4(p[0]), fixed4(p[1]), fixed4(p[2])}) + "\n";
+  }
+  out += "END-OF-PATH\n";
+}
+
+std::string clsf_text(const std::vector<const Node*>& operations, OutputUnits units) {
+  const OutputScale scale = scale_for(units);
+  std::string out = units == OutputUnits::kMetric ? "UNITS/MM\n" : "UNITS/INCHES\n";
+  for (const Node* operation : operations) write_clsf_operation(*operation, scale, out);
+  out += "FINI\n";
+  return out;
+}
+
+std::string axis_words(const Vec3& p) {
+  return "X" + fixed4(p[0]) + " Y" + fixed4(p[1]) + " Z" + fixed4(p[2]);
+}
+
+std::string nc_text(const std::vector<const Node*>& operations, const std::string& post,
+                    OutputUnits units) {
+  const OutputScale scale = scale_for(units);
+  std::string out = "%\n(POST " + post + ")\n";
+  out += units == OutputUnits::kMetric ? "G90 G21\n" : "G90 G20\n";
+  std::optional<int> loaded;
+  for (const Node* operation : operations) {
+    out += "(OPERATION " + operation->name + ")\n";
+    if (const Tool* tool = tool_of(*operation)) {
+      const int number = tool_number(*tool);
+      if (loaded != number) out += "T" + std::to_string(number) + " M6\n";
+      loaded = number;
+    }
+    for (std::size_t i = 0; i < operation->motion.size(); ++i) {
+      out += (i == 0 ? "G0 " : "G1 ") + axis_words(scale.apply(operation->motion[i])) + "\n";
+    }
+  }
+  out += "M30\n%\n";
+  return out;
+}
+
+// Writes `text` to a temporary file beside `path` and renames it into
+// place, so that a failed write never leaves a half-written file; "" on
+// success, else the reason.
+std::string write_atomically(const std::string& path, const std::string& text) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path directory =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return std::strerror(errno);
+  // mkstemp makes the file private; give it the mode a plain create would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const std::string reason = std::strerror(errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return reason;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  // Don't retry close in case of EINTR: the descriptor is gone either way.
+  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return reason;
+  }
+  return "";
+}
+
+// Checks the common arguments and gathers the group's operations.
+int prepare_output(tag_t setup, tag_t group, const char* file_name, int output_units,
+                   std::vector<const Node*>& operations) {
+  if (!session().part) return fail(kNoWorkPart, "No work part is open");
+  if (!session().cam.initialized) {
+    return fail(kCamNotInitialized, "The CAM session is not initialized");
+  }
+  if (setup == NULL_TAG || setup != session().cam.setup) {
+    return fail(kUnknownObject, "Object " + std::to_string(setup) + " is not the CAM setup");
+  }
+  const Node* node = find_node(group);
+  if (node == nullptr || node->kind != NodeKind::kProgramGroup) {
+    return fail(kNotAGroup, "Object " + std::to_string(group) + " is not a program group");
+  }
+  if (file_name == nullptr || file_name[0] == '\0') return fail(kBadArgument, "No file name");
+  if (output_units != 0 && output_units != 1) {
+    return fail(kBadArgument, "Output units " + std::to_string(output_units) + " are not 0 or 1");
+  }
+  collect_operations(*node, operations);
+  if (operations.empty()) {
+    return fail(kNothingToOutput, "Group " + node->name + " has no operations");
+  }
+  return 0;
+}
+
+int write_output(const char* file_name, const std::string& text) {
+  const std::string reason = write_atomically(file_name, text);
+  if (!reason.empty()) {
+    return fail(kCannotWrite, std::string("Cannot write file ") + file_name + ": " + reason);
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char* clsf_format, const char* file_name,
+                           int output_units) {
+  if (int status = injected_failure("UF_SETUP_generate_clsf")) return status;
+  std::vector<const Node*> operations;
+  if (int status = prepare_output(setup, group, file_name, output_units, operations)) {
+    return status;
+  }
+  if (clsf_format == nullptr || std::string_view(clsf_format) != "CLSF_STANDARD") {
+    return fail(kUnknownClsfFormat,
+                std::string("Unknown CLSF format ") + (clsf_format ? clsf_format : "(none)"));
+  }
+  return write_output(file_name, clsf_text(operations, static_cast<OutputUnits>(output_units)));
+}
+
+int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* post_name,
+                              const char* file_name, int output_units) {
+  if (int status = injected_failure("UF_SETUP_generate_program")) return status;
+  std::vector<const Node*> operations;
+  if (int status = prepare_output(setup, group, file_name, output_units, operations)) {
+    return status;
+  }
+  const auto& posts = session().cam.post_names;
+  if (post_name == nullptr || std::find(posts.begin(), posts.end(), post_name) == posts.end()) {
+    return fail(kUnknownPost,
+                std::string("No post-processor named ") + (post_name ? post_name : "(none)"));
+  }
+  return write_output(file_name,
+                      nc_text(operations, post_name, static_cast<OutputUnits>(output_units)));
+}
+
+}  // extern "C"
