@@ -9,8 +9,6 @@ cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
-if [ ! -x build/default/src/host/hlmhost/hlmhost ] || [ ! -f examples/milling/run.sh ]; then
-  echo "The stand-in host or the milling example is not built yet; the build above is all there is to run."
-  exit 0
-fi
+# The milling part: solids, host run, and a list of what was written and how
+# the verifier was started (examples/milling/run.sh checks the build's pieces).
 exec examples/milling/run.sh

@@ -1,0 +1,106 @@
+// The main dialog "Run TORVANE": opening and closing, its texts, and the
+// buttons that hand over to the toolpath list and the two option dialogs.
+#include <array>
+
+#include "coordinate_systems.h"
+#include "debug_report.h"
+#include "dialog_items.h"
+#include "hlmoptions.h"
+#include "hlmprocess.h"
+#include "hlmverify.h"
+#include "language.h"
+#include "maketpfile.h"
+
+namespace {
+
+struct item_text {
+  const char* item_id;
+  const char* literal;
+};
+
+// Labels set when the dialog opens, in this order; the first is the title.
+constexpr std::array<item_text, 15> kItemTexts = {{
+    {UF_STYLER_DIALOG_INDEX, "RTdialogTitle:Run TORVANE"},
+    {"LABEL_OUTPUT_DIR", "RTSpecifyOutputDirectory:Output Directory "},
+    {"LABEL_FILE_NAME", "RTSpecifyFileName:File Name "},
+    {"FILE_OPTIONS", "RTSModelFileOptions:Model File Options"},
+    {"LABEL_3", "RTGeometry:Geometry"},
+    {"LABEL_PR_ATTR", "RTProgramAttributes:Program Attributes"},
+    {"UPDATE_ACTIVE_GRP", "RTUpdate:Update"},
+    {"USR_FILE_LABEL", "RTUsrFileTemplate:User File Template"},
+    {"USR_FILE_BROWSE", "RTBrowse:Browse"},
+    {"LABEL_IP_FILE", "RTSpecifyIpFilename:In Process File"},
+    {"IP_FILE_BROWSE", "RTBrowse:Browse"},
+    {"TP_MODE", "RTToolpathSimulate:Simulate Tool Path"},
+    {"LABEL_TP_LIST", "RTToolpathToSimulate:Tool Path File(s) to Simulate"},
+    {"PROCESS_OPTIONS", "RTProcessOptions:Process Options"},
+    {"TOGGLE_TLS", "RTTlsTemplate:Use tool library in the user file template"},
+}};
+
+}  // namespace
+
+void setupGuiText(int dialog_id) {
+  for (const item_text& text : kItemTexts) {
+    set_item_label(dialog_id, text.item_id, getNativeText(text.literal), true);
+  }
+}
+
+int HLMVERIFY_constructor_cb(int dialog_id, void* /*client_data*/,
+                             UF_STYLER_item_value_type_p_t /*callback_data*/) {
+  if (UF_initialize() != 0) return 0;
+  initLanguage();
+  setupGuiText(dialog_id);
+  initValues(dialog_id);
+  build_mcs_list();
+  UF_terminate();
+  return 0;
+}
+
+int HLMVERIFY_destructor_cb(int /*dialog_id*/, void* /*client_data*/,
+                            UF_STYLER_item_value_type_p_t /*callback_data*/) {
+  if (UF_initialize() != 0) return 0;
+  freeLanguage();
+  release_current_program_attributes();
+  // The saved coordinate systems outlive the dialog; the setup's MCS do not.
+  free_mcs_list();
+  UF_terminate();
+  return 0;
+}
+
+int HLMVERIFY_file_options_cb(int dialog_id, void* client_data,
+                              UF_STYLER_item_value_type_p_t callback_data) {
+  if (UF_initialize() != 0) return 0;
+  create_file_options_cb(dialog_id, client_data, callback_data);
+  UF_terminate();
+  return 0;
+}
+
+int HLMVERIFY_process_options_cb(int dialog_id, void* /*client_data*/,
+                                 UF_STYLER_item_value_type_p_t /*callback_data*/) {
+  if (UF_initialize() != 0) return 0;
+  create_process_options_cb(dialog_id);
+  UF_terminate();
+  return 0;
+}
+
+int HLMVERIFY_update_active_group_act_cb(int dialog_id, void* /*client_data*/,
+                                         UF_STYLER_item_value_type_p_t /*callback_data*/) {
+  if (UF_initialize() != 0) return 0;
+  display_current_op_group(dialog_id);
+  UF_terminate();
+  return 0;
+}
+
+int HLMVERIFY_tp_file_add_remove_act_cb(int dialog_id, void* /*client_data*/,
+                                        UF_STYLER_item_value_type_p_t /*callback_data*/) {
+  if (UF_initialize() != 0) return 0;
+  if (auto action = ask_item_integer(dialog_id, "TP_ADD_REMOVE", true)) {
+    if (*action == 0) {
+      tp_file_list_insert(dialog_id);
+    } else {
+      tp_file_list_remove_selected(dialog_id);
+    }
+  }
+  UF_terminate();
+  return 0;
+}

@@ -1,0 +1,182 @@
+// The plug-in as the stand-in host's executable runs it: hlmhost loads
+// libhlmverify.so, plays a script against the main dialog, launches the
+// verifier for real and saves the part document; and the shipped examples
+// from start to end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher.h"
+#include "verify_test_util.h"
+
+namespace {
+
+using namespace hlm_verify_test;
+using json = nlohmann::json;
+using Lines = std::vector<std::string>;
+
+const std::string kSource = HLM_SOURCE_ROOT;
+const std::string kBuild = HLM_BINARY_ROOT;
+
+Lines lines_of(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct ProgramRun {
+  int exit_code;
+  std::string out, err;
+};
+
+// Runs a program with its output captured into the test's folder.
+ProgramRun run_program(const std::vector<std::string>& argv, const TempDir& dir) {
+  const std::string out = dir / "stdout", err = dir / "stderr";
+  int status = std::system(
+      (shell_command_line(argv) + " >" + shell_quote(out) + " 2>" + shell_quote(err)).c_str());
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return {code, read_file(out), read_file(err)};
+}
+
+// A one-operation milling part with a solid given by one triangle.
+json small_part() {
+  return json::parse(R"({
+    "part": {"name": "/parts/bracket.prt", "units": "metric"},
+    "coordinate_systems": [
+      {"name": "MCS_TOP", "origin": [0, 0, 0], "x_axis": [1, 0, 0], "y_axis": [0, 1, 0]}],
+    "solids": [{"name": "BLOCK", "triangles": [{"vertices": [[0, 0, 0], [10, 0, 0], [0, 10, 0]]}]}],
+    "cam": {
+      "tools": [{"name": "EM_10", "kind": 1, "diameter": 10, "lower_radius": 0, "length": 75,
+                 "flute_length": 30, "teeth": 4, "tool_number": 1}],
+      "geometry": [{"group": "MCS_MILL", "csys": "MCS_TOP"}],
+      "programs": [{"program": "PROGRAM_1", "members": [
+        {"operation": "OP1", "tool": "EM_10", "geometry": "MCS_MILL", "motion": [[0, 0, 10], [5, 0, 0]]}]}],
+      "navigator_selection": ["OP1"]}})");
+}
+
+class HlmhostRunTest : public ::testing::Test {
+ protected:
+  HlmhostRunTest()
+      : products_("HALMOR_PRODUCTS", kSource + "/examples/products"),
+        library_("HALMOR_LIBRARY", dir_ / "library"),
+        vendor_("UGII_VENDOR_DIR", kSource + "/vendor"),
+        alliance_("UGALLIANCE_DIR", std::nullopt),
+        log_("TORVANE_LOG", dir_ / "torvane.log") {}
+
+  ProgramRun hlmhost(const std::string& document, const json& script) {
+    write_file(dir_ / "script.json", script.dump(2));
+    return run_program({kBuild + "/src/host/hlmhost/hlmhost", "run", document, "--script",
+                        dir_ / "script.json", "--plugin", kBuild + "/src/plugin/libhlmverify.so"},
+                       dir_);
+  }
+
+  // The words the stand-in launcher recorded, once it has written them.
+  Lines launched() {
+    const std::string log = dir_ / "torvane.log";
+    EXPECT_TRUE(eventually([&] { return fs::exists(log); })) << "the verifier was not started";
+    Lines words = lines_of(read_file(log));
+    fs::remove(log);
+    return words;
+  }
+
+  TempDir dir_;
+  ScopedEnv products_, library_, vendor_, alliance_, log_;
+};
+
+TEST_F(HlmhostRunTest, HostileNamesAreLaunchedAsSingleWordsAndSurviveAReopenOfThePart) {
+  const std::string document = dir_ / "bracket.json";
+  write_file(document, small_part().dump(2));
+  const std::string output_dir = dir_ / "out dir; $(touch planted)";
+  fs::create_directories(output_dir);
+  const std::string base = "it's `touch planted` & co";
+  const std::string user_template = "/jobs/\"mill\" $HOME|x.usr";
+  json first = {{"actions",
+                 {{{"open_menu", "hlmverify.dlg"},
+                   {"close", "ok"},
+                   {"actions",
+                    {{{"set", "OUTPUT_DIR"}, {"string", output_dir}},
+                     {{"set", "FILE_NAME"}, {"string", base}},
+                     {{"set", "USR_FILE"}, {"string", user_template}}}}}}}};
+  ProgramRun run = hlmhost(document, first);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const Lines expected = {"usr=" + user_template, "fitall",
+                          "addusr=" + output_dir + "/" + base + ".usr"};
+  EXPECT_EQ(launched(), expected);
+  EXPECT_TRUE(fs::exists(output_dir + "/" + base + ".tls"));
+  EXPECT_FALSE(fs::exists(dir_ / "planted"));
+  EXPECT_FALSE(fs::exists("planted"));
+
+  json saved = json::parse(read_file(document));
+  EXPECT_EQ(saved["part"]["attributes"]["HLMOutputDir"], output_dir);
+  EXPECT_EQ(saved["part"]["attributes"]["HLMBaseFileName"], base);
+  EXPECT_EQ(saved["part"]["attributes"]["HLMPROGRAM_1UsrTemplate"], user_template);
+
+  // Opening the saved part again and pressing OK repeats the same run.
+  json again = {{"actions", {{{"open_menu", "hlmverify.dlg"}, {"close", "ok"}}}}};
+  run = hlmhost(document, again);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(launched(), expected);
+}
+
+TEST_F(HlmhostRunTest, WithoutHalmorProductsTheRunShowsTheMessageAndSavesNoSettings) {
+  ScopedEnv no_products("HALMOR_PRODUCTS", std::nullopt);
+  const std::string document = dir_ / "bracket.json";
+  write_file(document, small_part().dump(2));
+  fs::create_directories(dir_ / "out");
+  json script = {{"actions",
+                  {{{"open_menu", "hlmverify.dlg"},
+                    {"close", "ok"},
+                    {"actions", {{{"set", "OUTPUT_DIR"}, {"string", dir_ / "out"}}}}}}}};
+  ProgramRun run = hlmhost(document, script);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("Could not find HALMOR_PRODUCTS directory."), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::exists(dir_ / "out/bracket.usr"));
+  json attributes = json::parse(read_file(document))["part"]["attributes"];
+  EXPECT_EQ(attributes["HLMBaseFileName"], "bracket");
+  EXPECT_FALSE(attributes.contains("HLMFileType")) << attributes.dump();
+  EXPECT_FALSE(fs::exists(dir_ / "torvane.log"));
+}
+
+TEST_F(HlmhostRunTest, TheExamplesExportEverythingAndLaunchTheVerifier) {
+  struct Example {
+    std::string name, base;
+    Lines files;
+    Lines words;
+  };
+  const std::string launcher = kSource + "/examples/products/commands/torvane";
+  const std::string library = kSource + "/examples/library";
+  const std::vector<Example> examples = {
+      {"milling",
+       "bracket",
+       {"bracket.tls", "bracket.usr", "bracket.dsn", "bracket.stk", "bracket.fxt",
+        "bracket_ROUGHING_0.cls", "bracket_DRILLING_0.cls", "bracket_SIDE_FINISH_0.cls"},
+       {"usr=" + library + "/ug_initm.usr", "fitall", "addusr=output/bracket.usr", "batchp"}},
+      {"turning",
+       "shaft",
+       {"shaft.tls", "shaft.usr", "shaft_dsn.stl", "shaft_stk.stl", "shaft_fxt.stl",
+        "shaft_OD_TURNING_0.ptp", "shaft_GROOVING_0.ptp", "shaft_THREADING_0.ptp"},
+       {"usr=" + library + "/ug_initm.usr", "fitall", "addusr=output/shaft.usr"}},
+  };
+  ScopedEnv build("HLM_BUILD_DIR", kBuild);
+  ScopedEnv out("HLM_EXAMPLE_OUT", dir_ / "examples");
+  ScopedEnv no_log("TORVANE_LOG", std::nullopt);
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.name);
+    ProgramRun run = run_program({kSource + "/examples/" + e.name + "/run.sh"}, dir_);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::string output = dir_ / ("examples/" + e.name + "/output");
+    for (const std::string& file : e.files) {
+      EXPECT_GT(fs::file_size(output + "/" + file), 0u) << file;
+    }
+    EXPECT_EQ(lines_of(read_file(output + "/torvane-arguments.txt")), e.words);
+    EXPECT_NE(run.out.find(launcher + "\n"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The main dialog as the user meets it: start-up registration, texts, the
+// geometry icons and buttons, the browse buttons, the toolpath list actions
+// and the two option dialogs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plugin_fixture.h"
+#include "uf.h"
+
+namespace {
+
+using namespace hlm_verify_test;
+
+struct Pattern {
+  std::vector<int> buttons;
+  int file_options;
+  bool operator==(const Pattern&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Pattern& p) {
+  out << "buttons";
+  for (int b : p.buttons) out << ' ' << b;
+  return out << ", file options " << p.file_options;
+}
+
+const Pattern kModelPresent = {{0, 1, 1}, 0};
+const Pattern kNoModel = {{1, 0, 0}, 1};
+const Pattern kStart = {{0, 0, 0}, 1};
+
+Pattern pattern(int dialog_id) {
+  return {sim::item(dialog_id, "GEOMETRYBUTTONS").sensitivity,
+          sim::item(dialog_id, "FILE_OPTIONS").sensitivity.at(0)};
+}
+
+// One triangle is all a model needs.
+tag_t add_block() {
+  sim::Triangle t{};
+  t.vertices = {{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}};
+  t.normals = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+  return sim::add_inline_solid("BLOCK", {t});
+}
+
+class MainDialogTest : public PluginTest {
+ protected:
+  // Opens the main dialog on the part and keeps it open for the test's own
+  // calls; closed (destructor run) at the end.
+  int open_main_dialog() {
+    dialog_ =
+        sim::open_dialog(kMainDialogFile, main_dialog_callbacks(), main_dialog_callback_count());
+    sim::fire_callback(dialog_, UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB);
+    return dialog_;
+  }
+  void TearDown() override {
+    if (dialog_ != 0 && sim::session().dialogs.count(dialog_) != 0) {
+      sim::fire_callback(dialog_, UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB);
+      sim::close_dialog(dialog_);
+    }
+    PluginTest::TearDown();
+  }
+  int click_icon(int icon) {
+    return sim::fire_callback(dialog_, "ICONS", UF_STYLER_ACTIVATE_CB, icon);
+  }
+  int press_geometry(int button) {
+    return sim::fire_callback(dialog_, "GEOMETRYBUTTONS", UF_STYLER_ACTIVATE_CB, button);
+  }
+  int dialog_ = 0;
+};
+
+TEST_F(MainDialogTest, StartUpRegistersTheDialogWithItsCallbacksInOrder) {
+  const auto& menu = sim::session().menu;
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_EQ(menu[0].first, "hlmverify.dlg");
+  struct Entry {
+    std::string object;
+    int reason;
+    int opens_dialog;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> table;
+  const UF_STYLER_callback_info_s* entry = menu[0].second;
+  for (; entry->object_id != UF_STYLER_NULL_OBJECT; ++entry) {
+    EXPECT_NE(entry->callback, nullptr) << entry->object_id;
+    table.push_back({entry->object_id, entry->reason, entry->opens_dialog});
+  }
+  EXPECT_EQ(entry->reason, UF_STYLER_NO_CB);
+  const std::string dialog = UF_STYLER_DIALOG_INDEX;
+  const std::vector<Entry> expected = {
+      {dialog, 8, 0},
+      {dialog, 9, 0},
+      {dialog, 4, 0},
+      {dialog, 5, 0},
+      {"FILE_OPTIONS", 0, 1},
+      {"ICONS", 0, 0},
+      {"GEOMETRYBUTTONS", 0, 1},
+      {"UPDATE_ACTIVE_GRP", 0, 0},
+      {"USR_FILE_BROWSE", 0, 0},
+      {"IP_FILE_BROWSE", 0, 0},
+      {"TP_ADD_REMOVE", 0, 0},
+      {"PROCESS_OPTIONS", 0, 1},
+  };
+  ASSERT_EQ(table.size(), expected.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_TRUE(table[i] == expected[i]) << "entry " << i << ": " << table[i].object;
+  }
+}
+
+TEST_F(MainDialogTest, AFailedRegistrationPrintsTheHostsTextAndLeavesNoDialog) {
+  sim::reset();
+  sim::fail_call("UF_MB_add_styler_actions", 42);
+  testing::internal::CaptureStdout();
+  int unused = 0;
+  ufsta(nullptr, &unused, 0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  char text[UF_FAIL_MESSAGE_BUFSIZE] = {};
+  UF_get_fail_message(42, text);
+  ASSERT_STRNE(text, "");
+  EXPECT_EQ(printed, std::string(text) + "\n");
+  EXPECT_TRUE(sim::session().menu.empty());
+}
+
+TEST_F(MainDialogTest, OpeningShowsTheCatalogueTextsSettingsAndTheStartPattern) {
+  write_file(dir_ / "vendor/application/ugRes.local", "RTBrowse:Search\nRTdialogTitle:Export\n");
+  make_part();
+  set_attribute("HLMOutputDir", "/jobs/out");
+  int d = open_main_dialog();
+  EXPECT_EQ(sim::item(d, UF_STYLER_DIALOG_INDEX).label, "Export");
+  EXPECT_EQ(sim::item(d, "USR_FILE_BROWSE").label, "Search");
+  EXPECT_EQ(sim::item(d, "IP_FILE_BROWSE").label, "Search");
+  EXPECT_EQ(sim::item(d, "LABEL_OUTPUT_DIR").label, "Output Directory ");
+  EXPECT_EQ(sim::item(d, "TOGGLE_TLS").label, "Use tool library in the user file template");
+  EXPECT_EQ(sim::item(d, "OUTPUT_DIR").text, "/jobs/out");
+  EXPECT_EQ(sim::item(d, "FILE_NAME").text, "bracket");
+  EXPECT_EQ(sim::item(d, "LABEL_ACTIVE_GRP").label, "PROGRAM_1");
+  EXPECT_EQ(pattern(d), kStart);
+  // Only the geometry group with its own coordinate system is listed.
+  EXPECT_EQ(element_count(get_mcs_list()), 1);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(MainDialogTest, IconsShowWhetherTheirKindHasAModel) {
+  make_part();
+  open_main_dialog();
+  set_model_file_name("Stock", "/out/bracket.stk");
+  struct Case {
+    int icon;
+    Pattern expected;
+  };
+  const std::vector<Case> cases = {{1, kModelPresent}, {0, kNoModel}, {2, kNoModel},
+                                   {1, kModelPresent}, {7, kNoModel}, {-1, kNoModel}};
+  for (const Case& c : cases) {
+    // The dialog offers three icons; other values reach the callback only
+    // from a host, so they are handed over directly.
+    if (c.icon >= 0 && c.icon <= 2) {
+      click_icon(c.icon);
+    } else {
+      UF_STYLER_item_value_type_t data{};
+      data.reason = UF_STYLER_ACTIVATE_CB;
+      data.item_id = "ICONS";
+      data.value.integer = c.icon;
+      HLMVERIFY_ClickedOnIcon_cb(dialog_, nullptr, &data);
+    }
+    EXPECT_EQ(pattern(dialog_), c.expected) << "icon " << c.icon;
+  }
+}
+
+TEST_F(MainDialogTest, SelectingGeometryWritesItsModelAndShowsTheModelPattern) {
+  make_part();
+  tag_t block = add_block();
+  int d = open_main_dialog();
+  set_text(d, "OUTPUT_DIR", out());
+  click_icon(1);
+  sim::session().selection_answers.push_back({UF_UI_OK, {block}});
+  press_geometry(0);
+  EXPECT_EQ(pattern(d), kModelPresent);
+  EXPECT_EQ(get_model_file_name("Stock"), out() + "/bracket.stk");
+  EXPECT_TRUE(fs::exists(out() + "/bracket.stk"));
+}
+
+TEST_F(MainDialogTest, ACancelledSelectionChangesOnlyFileOptionsAndOnlyAfterButtonZero) {
+  make_part();
+  int d = open_main_dialog();
+  set_model_file_name("Part", "/out/bracket.dsn");
+  click_icon(0);
+  ASSERT_EQ(pattern(d), kModelPresent);
+  press_geometry(1);  // nothing queued: the user cancels
+  EXPECT_EQ(pattern(d), kModelPresent);
+  press_geometry(0);
+  EXPECT_EQ(pattern(d), (Pattern{{0, 1, 1}, 1}));
+  EXPECT_EQ(get_model_file_name("Part"), "/out/bracket.dsn");
+}
+
+TEST_F(MainDialogTest, RemoveForgetsTheModelAndItsAttributeAlsoAtTheNextRun) {
+  make_part();
+  set_attribute("HLMStockFilename", "/old/bracket.stk");
+  set_attribute("HLMPartFilename", "/old/bracket.dsn");
+  testing::internal::CaptureStdout();
+  run_export({[](int d) { sim::fire_callback(d, "ICONS", UF_STYLER_ACTIVATE_CB, 1); },
+              [](int d) {
+                EXPECT_EQ(pattern(d), kModelPresent);
+                sim::fire_callback(d, "GEOMETRYBUTTONS", UF_STYLER_ACTIVATE_CB, 2);
+                EXPECT_EQ(pattern(d), kNoModel);
+                EXPECT_EQ(sim::attribute("HLMStockFilename"), std::nullopt);
+                EXPECT_EQ(get_model_file_name("Stock"), std::nullopt);
+              },
+              [](int d) {
+                sim::fire_callback(d, "ICONS", UF_STYLER_ACTIVATE_CB, 0);
+                sim::fire_callback(d, "ICONS", UF_STYLER_ACTIVATE_CB, 1);
+                EXPECT_EQ(pattern(d), kNoModel);
+              }});
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(sim::attribute("HLMStockFilename"), std::nullopt);
+  EXPECT_EQ(sim::attribute("HLMPartFilename"), "/old/bracket.dsn");
+  EXPECT_EQ(launches().size(), 1u);
+}
+
+TEST_F(MainDialogTest, BrowseAddsTheExtensionOnlyToANameWithoutAnyDot) {
+  make_part();
+  struct Case {
+    const char* button;
+    const char* item;
+    std::optional<std::string> chosen;  // nullopt: the user cancels
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"USR_FILE_BROWSE", "USR_FILE", "/data/job", "/data/job.usr"},
+      {"USR_FILE_BROWSE", "USR_FILE", "/data/rev1.2/job", "/data/rev1.2/job"},
+      {"USR_FILE_BROWSE", "USR_FILE", "/data/job.template", "/data/job.template"},
+      {"USR_FILE_BROWSE", "USR_FILE", std::nullopt, "/before.usr"},
+      {"IP_FILE_BROWSE", "IP_FILE", "/data/stage", "/data/stage.ip"},
+      {"IP_FILE_BROWSE", "IP_FILE", "/data/v.2/stage", "/data/v.2/stage"},
+      {"IP_FILE_BROWSE", "IP_FILE", std::nullopt, "/before.usr"},
+  };
+  int d = open_main_dialog();
+  for (const Case& c : cases) {
+    set_text(d, c.item, "/before.usr");
+    sim::session().filebox_answers.push_back(c.chosen);
+    sim::fire_callback(d, c.button, UF_STYLER_ACTIVATE_CB);
+    EXPECT_EQ(sim::item(d, c.item).text, c.expected)
+        << c.button << " " << c.chosen.value_or("cancel");
+    EXPECT_TRUE(sim::session().filebox_answers.empty());
+  }
+}
+
+TEST_F(MainDialogTest, ToolpathsAreGeneratedIntoTheListAndRemovedFromIt) {
+  make_part();
+  int d = open_main_dialog();
+  set_text(d, "OUTPUT_DIR", out());
+  sim::item(d, "TP_MODE").integer = 0;
+  sim::fire_callback(d, "TP_ADD_REMOVE", UF_STYLER_ACTIVATE_CB, 0);
+  const std::string generated = out() + "/bracket_PROGRAM_1_0.cls";
+  ASSERT_EQ(sim::item(d, "TOOLPATH_LIST").strings, std::vector<std::string>{generated});
+  EXPECT_TRUE(fs::exists(generated));
+  sim::item(d, "TOOLPATH_LIST").selected = {0};
+  sim::fire_callback(d, "TP_ADD_REMOVE", UF_STYLER_ACTIVATE_CB, 1);
+  EXPECT_TRUE(sim::item(d, "TOOLPATH_LIST").strings.empty());
+}
+
+TEST_F(MainDialogTest, UpdateShowsTheNewActiveGroupWithItsStoredFiles) {
+  make_part();
+  sim::session().cam.navigator_selection.clear();
+  set_attribute("HLMPROGRAM_1UsrTemplate", "/jobs/mill.usr");
+  int d = open_main_dialog();
+  EXPECT_EQ(sim::item(d, "USR_FILE").text, "");
+  select_operation();
+  sim::fire_callback(d, "UPDATE_ACTIVE_GRP", UF_STYLER_ACTIVATE_CB);
+  EXPECT_EQ(sim::item(d, "LABEL_ACTIVE_GRP").label, "PROGRAM_1");
+  EXPECT_EQ(sim::item(d, "USR_FILE").text, "/jobs/mill.usr");
+}
+
+TEST_F(MainDialogTest, TheOptionButtonsOpenTheirDialogsWhichChangeTheSettings) {
+  make_part();
+  int d = open_main_dialog();
+  sim::queue_dialog("hlmprocess.dlg",
+                    {{[](int p) { sim::item(p, "RADIO_PROCESS").integer = 1; }}, Close::kOk});
+  sim::queue_dialog("hlmoptions.dlg",
+                    {{[](int o) { sim::item(o, "OUTPUT_TYPE").integer = 1; }}, Close::kOk});
+  sim::fire_callback(d, "PROCESS_OPTIONS", UF_STYLER_ACTIVATE_CB);
+  sim::fire_callback(d, "FILE_OPTIONS", UF_STYLER_ACTIVATE_CB);
+  EXPECT_EQ(get_process_mode(), 1);
+  EXPECT_EQ(get_output_file_type(), 1);
+}
+
+TEST_F(MainDialogTest, ClosingReleasesTheGroupAndTheMcsListButKeepsSavedCoordinateSystems) {
+  make_part();
+  save_current_wcs("WCS_KEPT", kIdentityFrame);
+  int d = open_main_dialog();
+  ASSERT_EQ(element_count(get_mcs_list()), 1);
+  sim::fire_callback(d, UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB);
+  sim::close_dialog(d);
+  EXPECT_EQ(element_count(get_mcs_list()), 0);
+  EXPECT_EQ(get_current_program_attributes(), "");
+  EXPECT_EQ(element_count(get_wcs_list()), 1);
+}
+
+}  // namespace
