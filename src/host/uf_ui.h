@@ -39,7 +39,9 @@ int UF_UI_create_filebox(const char* prompt, const char* title, char* filter,
 #define UF_solid_type 70
 #define UF_UI_SEL_SCOPE_WORK_PART_AND_OCC 3
 #define UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC 3
-#define UF_UI_SEL_SUCCESS 0
+/* Results of a selection initialiser. */
+#define UF_UI_SEL_SUCCESS 1
+#define UF_UI_SEL_FAILURE 0
 
 typedef void* UF_UI_selection_p_t;
 typedef struct UF_UI_mask_s {
@@ -49,7 +51,7 @@ typedef struct UF_UI_mask_s {
 } UF_UI_mask_t, *UF_UI_mask_p_t;
 
 /* Called once when the selection dialog opens, to install filters. Returns
- * UF_UI_SEL_SUCCESS when it succeeded. */
+ * UF_UI_SEL_SUCCESS when the host accepted them, else UF_UI_SEL_FAILURE. */
 typedef int (*UF_UI_sel_init_fn_t)(UF_UI_selection_p_t select, void* user_data);
 
 /* Lets the user pick objects. On UF_UI_OK, `objects` holds `count` tags

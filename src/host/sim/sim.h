@@ -173,7 +173,11 @@ struct Session {
   std::deque<SelectionAnswer> selection_answers;
   std::map<std::string, std::deque<DialogScript>> dialog_scripts;  // by dialog file name
   std::vector<std::pair<std::string, const UF_STYLER_callback_info_s*>> menu;  // registered
+  std::map<std::string, void*> menu_client_data;  // by dialog file name, beside `menu`
   std::map<int, OpenDialog> dialogs;
+  // User actions of a script that could not be done (an item that is not
+  // sensitive, an answer that no dialog asked for, ...), in order.
+  std::vector<std::string> action_failures;
 };
 
 // The host state. reset() returns it to an empty host without a part.

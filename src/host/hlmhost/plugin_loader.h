@@ -1,0 +1,20 @@
+// Loading the plug-in the way the host loads a user-function library: open
+// the shared library and call its start-up entry `ufsta`.
+#pragma once
+
+#include <string>
+
+namespace hlm::hlmhost {
+
+// The plug-in next to this executable's build tree:
+// <dir of hlmhost>/../../plugin/libhlmverify.so; "" when the executable's
+// place cannot be read.
+std::string default_plugin_path();
+
+// Opens the library (a name without "/" is a file in the current directory)
+// and calls its ufsta. Returns "" on success, else one line
+// saying what went wrong (the library cannot be loaded, it has no ufsta).
+// The library stays loaded for the life of the process, as on the host.
+std::string load_and_start_plugin(const std::string& path);
+
+}  // namespace hlm::hlmhost
