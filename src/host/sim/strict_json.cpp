@@ -84,7 +84,8 @@ class DuplicateKeyCheck {
   std::string pointer() const {
     std::string text;
     for (const Frame& frame : frames_) {
-      text += "/" + (frame.array ? std::to_string(frame.index) : escape_key(frame.key));
+      text += '/';
+      text += frame.array ? std::to_string(frame.index) : escape_key(frame.key);
     }
     return text;
   }
