@@ -1,6 +1,9 @@
 // Model file writing speed: the four formats on one mesh, against
 // OpenCASCADE's STL writers (the peer) and a plain write of the same number
-// of bytes (the physical limit), with the ratios in a closing summary.
+// of bytes (the physical limit), with the ratios in a closing summary. The
+// writers are timed both through the complete model file output and alone
+// under the peer's conditions; the binary STL record's float conversion is
+// also timed in memory against the hardware's rounding conversion.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,9 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "model_file_io.h"
+#include "numstor.h"
 #include "storfile.h"
 
 namespace {
@@ -68,33 +74,65 @@ const Mesh& mesh_of(int triangle_count) {
   return found->second;
 }
 
+// The run's private directory, removed with its files at exit. (A handler
+// registered with atexit while the name was being made would run after the
+// name's destructor and leave gigabytes behind.)
+class BenchDir {
+ public:
+  BenchDir() : path_((std::filesystem::temp_directory_path() / "hlmbenchXXXXXX").string()) {
+    if (!mkdtemp(path_.data())) std::perror("mkdtemp");
+  }
+  ~BenchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  BenchDir(const BenchDir&) = delete;
+  BenchDir& operator=(const BenchDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 const std::string& bench_dir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hlmbenchXXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::perror("mkdtemp");
-    std::atexit([] { std::filesystem::remove_all(bench_dir()); });
-    return pattern;
-  }();
-  return dir;
+  static const BenchDir dir;
+  return dir.path();
 }
 
-// Every iteration's time of each measurement (seconds) and the file sizes.
-std::map<std::string, std::vector<double>> samples;
+// Every iteration's elapsed and process CPU time of each measurement
+// (seconds), and the file sizes. On a shared machine elapsed time also holds
+// waiting for the disk and for other processes; CPU time holds only the work.
+std::map<std::string, std::vector<double>> elapsed_samples;
+std::map<std::string, std::vector<double>> cpu_samples;
 std::map<int, std::uintmax_t> model_file_bytes;  // by format, 1M triangles
 
-void record(const std::string& name, double seconds) { samples[name].push_back(seconds); }
+double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Started where an iteration's measured work begins.
+struct Stopwatch {
+  std::chrono::steady_clock::time_point elapsed_start = std::chrono::steady_clock::now();
+  double cpu_start = cpu_seconds();
+};
+
+void record(const std::string& name, const Stopwatch& watch) {
+  elapsed_samples[name].push_back(
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - watch.elapsed_start)
+          .count());
+  cpu_samples[name].push_back(cpu_seconds() - watch.cpu_start);
+}
 
 // The median iteration: page-cache writes have outliers both ways.
-double median_seconds(const std::string& name) {
+double median_seconds(const std::map<std::string, std::vector<double>>& samples,
+                      const std::string& name) {
   auto found = samples.find(name);
   if (found == samples.end() || found->second.empty()) return 0.0;
   std::vector<double> sorted = found->second;
   std::sort(sorted.begin(), sorted.end());
   return sorted[sorted.size() / 2];
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Resident-set high-water mark handling (Linux): reset it to the current
@@ -109,17 +147,38 @@ long status_kib(const char* field) {
 }
 void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-bool write_model(const Mesh& mesh, int format, const std::string& path) {
-  ModelFileOutput output(path);
-  if (!output.is_open()) return false;
-  ModelSink& sink = output.sink();
+void write_mesh(ModelSink& sink, const Mesh& mesh, int format) {
   write_polygon_file_header(sink, format, 1);
   for (const auto& t : mesh.triangles) {
     write_polygon_file_data(sink, format, mesh.nodes[t[0]], mesh.nodes[t[1]], mesh.nodes[t[2]],
                             mesh.normals[t[0]], &mesh.normals[t[1]], &mesh.normals[t[2]]);
   }
   write_polygon_file_trailer(sink, format, static_cast<std::uint32_t>(mesh.triangles.size()));
+}
+
+// A model file as the plug-in writes it: through the model file output
+// (temporary file, renamed into place when complete).
+bool write_model(const Mesh& mesh, int format, const std::string& path) {
+  ModelFileOutput output(path);
+  if (!output.is_open()) return false;
+  write_mesh(output.sink(), mesh, format);
   return output.commit();
+}
+
+// The writer under the peer's conditions: a file opened in place, as
+// OpenCASCADE and the plain write open theirs, so that the ratios compare
+// the writers and not what the output layer adds for safety.
+bool write_model_in_place(const Mesh& mesh, int format, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  std::setvbuf(file, nullptr, _IONBF, 0);  // the sink buffers, as in the output layer
+  bool written = false;
+  {
+    ModelSink sink(file);
+    write_mesh(sink, mesh, format);
+    written = sink.flush();
+  }
+  return std::fclose(file) == 0 && written;
 }
 
 const char* format_name(int format) {
@@ -127,6 +186,8 @@ const char* format_name(int format) {
   return kNames[format];
 }
 
+// The complete model file output, with the growth of the peak resident set
+// as the triangle count grows tenfold.
 void BM_model_file(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   const int triangle_count = static_cast<int>(state.range(1));
@@ -135,9 +196,11 @@ void BM_model_file(benchmark::State& state) {
   const long rss_before = status_kib("VmRSS:");
   reset_peak_rss();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch start;
     if (!write_model(mesh, format, path)) state.SkipWithError("model file not written");
-    if (triangle_count == kMillion) record(format_name(format), seconds_since(start));
+    if (triangle_count == kMillion) {
+      record(std::string("committed_") + format_name(format), start);
+    }
   }
   const auto bytes = std::filesystem::file_size(path);
   if (triangle_count == kMillion) model_file_bytes[format] = bytes;
@@ -145,6 +208,70 @@ void BM_model_file(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["peak_rss_growth_MB"] = (status_kib("VmHWM:") - rss_before) / 1024.0;
+}
+
+// The writers alone, 1M triangles, under the same conditions as the peer and
+// the plain write.
+void BM_model_writer(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0));
+  const Mesh& mesh = mesh_of(kMillion);
+  const std::string path = bench_dir() + "/in_place." + format_name(format);
+  for (auto _ : state) {
+    const Stopwatch start;
+    if (!write_model_in_place(mesh, format, path)) state.SkipWithError("model file not written");
+    record(format_name(format), start);
+  }
+  const auto bytes = std::filesystem::file_size(path);
+  state.SetLabel(std::string("writer only, ") + format_name(format));
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+
+// The ways of turning a binary STL record's twelve numbers into floats.
+enum FloatMethod : int { kExactRule, kBlock, kRounding };
+
+// One record's floats at `out`, by `Method`.
+template <int Method>
+void record_floats(const Vec3& n, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                   unsigned char* out) {
+  if constexpr (Method == kBlock) {
+    convert_ieee_vectors(n.data(), p1.data(), p2.data(), p3.data(), out);
+  } else {
+    const Vec3* const vectors[4] = {&n, &p1, &p2, &p3};
+    for (int i = 0; i < 12; ++i) {
+      const double value = (*vectors[i / 3])[i % 3];
+      const std::uint32_t bits = Method == kExactRule
+                                     ? bin2ieee_bits(value)
+                                     : std::bit_cast<std::uint32_t>(static_cast<float>(value));
+      store_le32(out + 4 * i, bits);
+    }
+  }
+}
+
+// 1M records' floats into a 4 MiB ring in memory: the exact rule one value
+// at a time, the block conversion the writer uses, and the hardware's
+// rounding conversion, which is not the format's rule but the floor for any
+// conversion.
+template <int Method>
+void BM_stl_record_floats(benchmark::State& state) {
+  static const char* const kNames[] = {"floats_exact_rule", "floats_block", "floats_rounding"};
+  const Mesh& mesh = mesh_of(kMillion);
+  std::vector<unsigned char> ring(ModelSink::kDefaultCapacity);
+  for (auto _ : state) {
+    const Stopwatch start;
+    std::size_t at = 0;
+    for (const auto& t : mesh.triangles) {
+      if (at + 48 > ring.size()) at = 0;
+      record_floats<Method>(mesh.normals[t[0]], mesh.nodes[t[0]], mesh.nodes[t[1]],
+                            mesh.nodes[t[2]], ring.data() + at);
+      at += 48;
+    }
+    benchmark::DoNotOptimize(ring.data());
+    benchmark::ClobberMemory();
+    record(kNames[Method], start);
+  }
+  state.SetLabel(kNames[Method]);
+  state.counters["ns_per_triangle"] =
+      median_seconds(elapsed_samples, kNames[Method]) * 1e9 / kMillion;
 }
 
 Handle(Poly_Triangulation) occ_mesh(const Mesh& mesh) {
@@ -166,11 +293,11 @@ void BM_occ_stl(benchmark::State& state) {
   const Handle(Poly_Triangulation) mesh = occ_mesh(mesh_of(kMillion));
   const std::string path = bench_dir() + (binary ? "/occ_binary.stl" : "/occ_text.stl");
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch start;
     const bool written = binary ? RWStl::WriteBinary(mesh, OSD_Path(path.c_str()))
                                 : RWStl::WriteAscii(mesh, OSD_Path(path.c_str()));
     if (!written) state.SkipWithError("OpenCASCADE did not write");
-    record(binary ? "occ_stl_binary" : "occ_stl_text", seconds_since(start));
+    record(binary ? "occ_stl_binary" : "occ_stl_text", start);
   }
   const auto bytes = std::filesystem::file_size(path);
   state.SetLabel(binary ? "occ_stl_binary" : "occ_stl_text");
@@ -190,7 +317,7 @@ void BM_plain_write(benchmark::State& state) {
   const std::vector<char> chunk(ModelSink::kDefaultCapacity, 'x');
   const std::string path = bench_dir() + "/plain." + format_name(format);
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch start;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
       state.SkipWithError("cannot open");
@@ -204,31 +331,53 @@ void BM_plain_write(benchmark::State& state) {
       left -= size;
     }
     std::fclose(file);
-    record(std::string("plain_") + format_name(format), seconds_since(start));
+    record(std::string("plain_") + format_name(format), start);
   }
   state.SetLabel(std::string("plain write, size of ") + format_name(format));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
-// Ratios of the median iterations: "x_vs_plain" is how many times slower
-// than the plain write, "occ_over_x" how many times faster than OpenCASCADE.
+// The ratios the summary prints, of median iterations: "x_vs_plain" is how
+// many times slower than the plain write, "occ_over_x" how many times faster
+// than OpenCASCADE; each also from CPU time, with "_cpu" appended.
+struct Ratio {
+  const char* name;
+  const char* slow;
+  const char* fast;
+};
+constexpr Ratio kRatios[] = {
+    // The writers under the peer's conditions (the targets)...
+    {"stl_text_vs_plain", "stl_text", "plain_stl_text"},
+    {"occ_over_stl_text", "occ_stl_text", "stl_text"},
+    {"polygon_text_vs_plain", "polygon_text", "plain_polygon_text"},
+    {"stl_binary_vs_plain", "stl_binary", "plain_stl_binary"},
+    {"occ_over_stl_binary", "occ_stl_binary", "stl_binary"},
+    {"polygon_binary_vs_plain", "polygon_binary", "plain_polygon_binary"},
+    // ...the most any binary STL writer could gain on OpenCASCADE's here (one
+    // that cost no more than the plain write)...
+    {"occ_over_plain_stl_binary", "occ_stl_binary", "plain_stl_binary"},
+    // ...and what the complete model file output costs beyond the writer.
+    {"committed_over_writer_polygon_binary", "committed_polygon_binary", "polygon_binary"},
+    {"committed_over_writer_polygon_text", "committed_polygon_text", "polygon_text"},
+    {"committed_over_writer_stl_text", "committed_stl_text", "stl_text"},
+    {"committed_over_writer_stl_binary", "committed_stl_binary", "stl_binary"},
+};
+
 void BM_summary(benchmark::State& state) {
   for (auto _ : state) {
   }
-  auto ratio = [](const char* slow, const char* fast) {
-    const double a = median_seconds(slow);
-    const double b = median_seconds(fast);
-    return a > 0.0 && b > 0.0 ? a / b : 0.0;
-  };
-  for (const auto& [name, times] : samples) {
-    state.counters[name + "_ms"] = median_seconds(name) * 1e3;
+  for (const auto& [name, times] : elapsed_samples) {
+    state.counters[name + "_ms"] = median_seconds(elapsed_samples, name) * 1e3;
+    state.counters[name + "_cpu_ms"] = median_seconds(cpu_samples, name) * 1e3;
   }
-  state.counters["stl_text_vs_plain"] = ratio("stl_text", "plain_stl_text");
-  state.counters["occ_over_stl_text"] = ratio("occ_stl_text", "stl_text");
-  state.counters["polygon_text_vs_plain"] = ratio("polygon_text", "plain_polygon_text");
-  state.counters["stl_binary_vs_plain"] = ratio("stl_binary", "plain_stl_binary");
-  state.counters["occ_over_stl_binary"] = ratio("occ_stl_binary", "stl_binary");
-  state.counters["polygon_binary_vs_plain"] = ratio("polygon_binary", "plain_polygon_binary");
+  for (const Ratio& r : kRatios) {
+    for (const auto* samples : {&elapsed_samples, &cpu_samples}) {
+      const double slow = median_seconds(*samples, r.slow);
+      const double fast = median_seconds(*samples, r.fast);
+      const std::string name = std::string(r.name) + (samples == &cpu_samples ? "_cpu" : "");
+      state.counters[name] = slow > 0.0 && fast > 0.0 ? slow / fast : 0.0;
+    }
+  }
 }
 
 BENCHMARK(BM_model_file)
@@ -236,10 +385,44 @@ BENCHMARK(BM_model_file)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_occ_stl)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_plain_write)
-    ->DenseRange(kPolygonBinary, kStlBinary)
+// The binary runs are short, so they get more iterations: their medians
+// then hold against other work on the machine.
+BENCHMARK(BM_model_writer)
+    ->Arg(kPolygonText)
+    ->Arg(kStlText)
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_model_writer)
+    ->Arg(kPolygonBinary)
+    ->Arg(kStlBinary)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_stl_record_floats, kExactRule)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_stl_record_floats, kBlock)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_stl_record_floats, kRounding)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_occ_stl)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_occ_stl)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_plain_write)
+    ->Arg(kPolygonText)
+    ->Arg(kStlText)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_plain_write)
+    ->Arg(kPolygonBinary)
+    ->Arg(kStlBinary)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_summary)->Iterations(1);

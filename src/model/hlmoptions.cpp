@@ -1,9 +1,10 @@
 #include "hlmoptions.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "debug_report.h"
+#include "dialog_values.h"
 #include "language.h"
 #include "uf.h"
 #include "uf_part.h"
@@ -71,53 +72,19 @@ UF_STYLER_callback_info_t kCallbacks[] = {
 };
 constexpr int kCallbackCount = sizeof kCallbacks / sizeof kCallbacks[0];
 
-UF_STYLER_item_value_type_t item_value(const char* item, int attribute) {
-  UF_STYLER_item_value_type_t value{};
-  value.item_id = item;
-  value.item_attr = attribute;
-  return value;
-}
+hlm::DialogRef options_dialog(int dialog_id) { return {dialog_id, kSource}; }
 
-void set_label(int dialog_id, const char* item, const std::string& text) {
-  std::string copy = text;  // the value union holds a mutable pointer
-  UF_STYLER_item_value_type_t object = item_value(item, UF_STYLER_LABEL);
-  object.indicator = UF_STYLER_STRING_VALUE;
-  object.value.string = copy.data();
-  HLM_REPORT(kSource, UF_STYLER_set_value(dialog_id, &object));
-}
-
-void set_integer(int dialog_id, const char* item, int number) {
-  UF_STYLER_item_value_type_t object = item_value(item, UF_STYLER_VALUE);
-  object.indicator = UF_STYLER_INTEGER_VALUE;
-  object.value.integer = number;
-  HLM_REPORT(kSource, UF_STYLER_set_value(dialog_id, &object));
-}
-
-void set_real(int dialog_id, const char* item, double number) {
-  UF_STYLER_item_value_type_t object = item_value(item, UF_STYLER_VALUE);
-  object.indicator = UF_STYLER_REAL_VALUE;
-  object.value.real = number;
-  HLM_REPORT(kSource, UF_STYLER_set_value(dialog_id, &object));
-}
-
-// Asks the item's value into `object`; true when the host answered.
-bool ask_value(int dialog_id, const char* item, UF_STYLER_item_value_type_t& object) {
-  object = item_value(item, UF_STYLER_VALUE);
-  return HLM_REPORT(kSource, UF_STYLER_ask_value(dialog_id, &object)) == 0;
-}
-
+// A value the host refuses to tell leaves the setting as it was.
 void read_integer(int dialog_id, const char* item, int& setting) {
-  UF_STYLER_item_value_type_t object;
-  if (!ask_value(dialog_id, item, object)) return;
-  setting = object.value.integer;
-  HLM_REPORT(kSource, UF_STYLER_free_value(&object));
+  if (const std::optional<int> value = ask_integer(options_dialog(dialog_id), item)) {
+    setting = *value;
+  }
 }
 
 void read_real(int dialog_id, const char* item, double& setting) {
-  UF_STYLER_item_value_type_t object;
-  if (!ask_value(dialog_id, item, object)) return;
-  setting = object.value.real;
-  HLM_REPORT(kSource, UF_STYLER_free_value(&object));
+  if (const std::optional<double> value = ask_real(options_dialog(dialog_id), item)) {
+    setting = *value;
+  }
 }
 
 double default_tolerance() {
@@ -153,13 +120,13 @@ int create_file_options_cb(int, void*, UF_STYLER_item_value_type_p_t) {
 
 int HLMOPTIONS_constructor_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t) {
   if (UF_initialize() != 0) return 0;
-  for (const auto& label : kLabels) set_label(dialog_id, label.item, getNativeText(label.text));
-  for (const auto& choice : kChoiceSlots)
-    set_integer(dialog_id, choice.item, options.*choice.setting);
+  const hlm::DialogRef dialog = options_dialog(dialog_id);
+  for (const auto& label : kLabels) set_label(dialog, label.item, getNativeText(label.text));
+  for (const auto& choice : kChoiceSlots) set_integer(dialog, choice.item, options.*choice.setting);
   const double shown_default = default_tolerance();
   for (const auto& slot : kToleranceSlots) {
     const double tolerance = options.*slot.tolerance;
-    set_real(dialog_id, slot.item, tolerance > 0.0 ? tolerance : shown_default);
+    set_real(dialog, slot.item, tolerance > 0.0 ? tolerance : shown_default);
   }
   UF_terminate();
   return 0;

@@ -1,15 +1,14 @@
-// The one place that opens model files: a temporary file beside the target,
-// streamed through a ModelSink and renamed into place only when complete, so
-// that a failed export never leaves a half-written model file behind and the
-// previous file of that name stays as it was.
+// Model files as the one output layer writes them (AtomicFile): a temporary
+// file beside the target, streamed through a ModelSink and renamed into place
+// only when complete, so that a failed export never leaves a half-written
+// model file behind and the previous file of that name stays as it was.
 #pragma once
 
-#include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "atomic_file.h"
 #include "model_writer.h"
 
 class ModelFileOutput {
@@ -18,28 +17,23 @@ class ModelFileOutput {
   // references expanded); check is_open().
   explicit ModelFileOutput(std::string_view path);
   // Removes the temporary file unless committed.
-  ~ModelFileOutput();
+  ~ModelFileOutput() = default;
   ModelFileOutput(const ModelFileOutput&) = delete;
   ModelFileOutput& operator=(const ModelFileOutput&) = delete;
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_.is_open(); }
   // Valid while open (before commit or discard).
   ModelSink& sink() { return *sink_; }
   // Flushes, closes and renames the file into place; false, with the
   // temporary file removed and the target untouched, on any failure.
   bool commit();
   // Closes and removes the temporary file; the target stays untouched.
-  void discard();
-  // The expanded target path and the system's text for the last failure.
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
+  void discard() { file_.discard(); }
+  // The expanded target path and the system's text for the first failure.
+  const std::string& path() const { return file_.path(); }
+  const std::string& error() const { return file_.error(); }
 
  private:
-  void fail(const char* what);
-
-  std::string path_;
-  std::string temp_path_;
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
   std::unique_ptr<ModelSink> sink_;
-  std::string error_;
 };

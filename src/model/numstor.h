@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Little-endian and big-endian stores used by the binary writers.
 inline void store_le32(unsigned char* out, std::uint32_t value) {
   out[0] = static_cast<unsigned char>(value);
@@ -49,11 +53,78 @@ inline std::uint32_t bin2ieee_bits(double value) {
   const std::uint32_t fraction = static_cast<std::uint32_t>(magnitude >> 29) & 0x7fffffu;
   return sign | static_cast<std::uint32_t>(exponent + 126) << 23 | fraction;
 }
+
+#if defined(__SSE2__)
+namespace numstor_detail {
+
+static_assert(std::endian::native == std::endian::little,
+              "SSE2 stores floats least significant byte first");
+
+// Whether a block holds a value that the hardware conversion cannot take:
+// the bits of every such magnitude, ORed.
+struct BlockRange {
+  __m128i outside = _mm_setzero_si128();
+};
+
+// Two doubles as two truncated floats in the low half of the result. With the
+// 29 fraction bits that a float cannot hold cleared, the hardware conversion
+// of a value in [2^-126, 2^127) is exact: it equals the truncating rule under
+// any rounding mode and raises no floating-point flag. Every other value
+// (zero, -0, subnormal, huge, inf, nan) enters it as +0, and all but zero
+// mark the block for the exact rule. The range test compares the upper 32
+// bits as integers (both limits have zero lower halves): the floating-point
+// compares of SSE2 would raise the invalid flag on a nan.
+inline __m128 truncate_pair(__m128d values, BlockRange& range) {
+  const __m128i bits = _mm_castpd_si128(values);
+  const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi64x(0x7fffffffffffffff));
+  // Upper halves in [0x38100000, 0x47e00000) map below INT_MIN + 0x0fd00000.
+  const __m128i shifted = _mm_add_epi32(magnitude, _mm_set1_epi32(0x47f00000));
+  const __m128i in_dwords = _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + 0x0fd00000), shifted);
+  const __m128i in_range = _mm_shuffle_epi32(in_dwords, _MM_SHUFFLE(3, 3, 1, 1));
+  range.outside = _mm_or_si128(range.outside, _mm_andnot_si128(in_range, magnitude));
+  const __m128i kept_bits =
+      _mm_set1_epi64x(static_cast<long long>(~((std::uint64_t{1} << 29) - 1)));
+  const __m128i kept = _mm_and_si128(_mm_and_si128(bits, kept_bits), in_range);
+  return _mm_cvtpd_ps(_mm_castsi128_pd(kept));
+}
+
+// True when every value of the block was zero or in [2^-126, 2^127).
+inline bool block_in_range(const BlockRange& range) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(range.outside, _mm_setzero_si128())) == 0xffff;
+}
+
+}  // namespace numstor_detail
+#endif
+
 // bin2ieee of `count` doubles into out[0 .. 4 * count). Values in the float
 // range have their low 29 fraction bits cleared, after which the hardware
 // conversion is exact and equals the truncating rule; a block holding any
 // other value (subnormal, huge, inf, nan) takes the exact rule value by value.
+// Neither the rounding mode nor the floating-point flags are touched.
 inline void convert_ieee_floats(const double* values, std::size_t count, unsigned char* out) {
+#if defined(__SSE2__)
+  using numstor_detail::truncate_pair;
+  numstor_detail::BlockRange range;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128 low = truncate_pair(_mm_loadu_pd(values + i), range);
+    const __m128 high = truncate_pair(_mm_loadu_pd(values + i + 2), range);
+    _mm_storeu_ps(reinterpret_cast<float*>(out + 4 * i), _mm_movelh_ps(low, high));
+  }
+  if (i + 2 <= count) {
+    const __m128 pair = truncate_pair(_mm_loadu_pd(values + i), range);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), _mm_castps_si128(pair));
+    i += 2;
+  }
+  if (i < count) {
+    const __m128 single = truncate_pair(_mm_load_sd(values + i), range);
+    store_le32(out + 4 * i,
+               static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(single))));
+  }
+  if (!numstor_detail::block_in_range(range)) [[unlikely]] {
+    for (i = 0; i < count; ++i) store_le32(out + 4 * i, bin2ieee_bits(values[i]));
+  }
+#else
   constexpr std::uint64_t kKeptBits = ~((std::uint64_t{1} << 29) - 1);
   constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
   constexpr std::uint64_t kLowest = 0x3810000000000000;  // 2^-126
@@ -73,6 +144,39 @@ inline void convert_ieee_floats(const double* values, std::size_t count, unsigne
   if (outside != 0) [[unlikely]] {
     for (std::size_t i = 0; i < count; ++i) store_le32(out + 4 * i, bin2ieee_bits(values[i]));
   }
+#endif
+}
+
+// bin2ieee of the twelve numbers of four 3-vectors (a binary STL record's
+// normal and vertices), each three doubles wherever it lives, into
+// out[0..48). The numbers are read straight from the vectors: gathering them
+// into one array first would stall every paired load on the scattered stores.
+inline void convert_ieee_vectors(const double* a, const double* b, const double* c, const double* d,
+                                 unsigned char* out) {
+#if defined(__SSE2__)
+  using numstor_detail::truncate_pair;
+  numstor_detail::BlockRange range;
+  const __m128 f0 = truncate_pair(_mm_loadu_pd(a), range);
+  const __m128 f1 = truncate_pair(_mm_loadh_pd(_mm_load_sd(a + 2), b), range);
+  const __m128 f2 = truncate_pair(_mm_loadu_pd(b + 1), range);
+  const __m128 f3 = truncate_pair(_mm_loadu_pd(c), range);
+  const __m128 f4 = truncate_pair(_mm_loadh_pd(_mm_load_sd(c + 2), d), range);
+  const __m128 f5 = truncate_pair(_mm_loadu_pd(d + 1), range);
+  _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_movelh_ps(f0, f1));
+  _mm_storeu_ps(reinterpret_cast<float*>(out + 16), _mm_movelh_ps(f2, f3));
+  _mm_storeu_ps(reinterpret_cast<float*>(out + 32), _mm_movelh_ps(f4, f5));
+  if (!numstor_detail::block_in_range(range)) [[unlikely]] {
+    const double* const vectors[4] = {a, b, c, d};
+    for (int v = 0; v < 4; ++v) {
+      for (int k = 0; k < 3; ++k) store_le32(out + 12 * v + 4 * k, bin2ieee_bits(vectors[v][k]));
+    }
+  }
+#else
+  convert_ieee_floats(a, 3, out);
+  convert_ieee_floats(b, 3, out + 12);
+  convert_ieee_floats(c, 3, out + 24);
+  convert_ieee_floats(d, 3, out + 36);
+#endif
 }
 
 // One double as a little-endian 32-bit float in out[0..3].

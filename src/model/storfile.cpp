@@ -86,10 +86,8 @@ void write_stl_text(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& 
 
 void write_stl_binary(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& p3,
                       const Vec3& n1) {
-  const double values[12] = {n1[0], n1[1], n1[2], p1[0], p1[1], p1[2],
-                             p2[0], p2[1], p2[2], p3[0], p3[1], p3[2]};
   auto* record = reinterpret_cast<unsigned char*>(out.reserve(kStlBinaryRecordSize));
-  convert_ieee_floats(values, 12, record);
+  convert_ieee_vectors(n1.data(), p1.data(), p2.data(), p3.data(), record);
   record[48] = 0;  // attribute word
   record[49] = 0;
   out.commit(reinterpret_cast<char*>(record + kStlBinaryRecordSize));

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "debug_report.h"
+#include "dialog_values.h"
 #include "error_message.h"
 #include "hlmprocess.h"
 #include "host_lists.h"
 #include "language.h"
 #include "process_state.h"
-#include "styler_items.h"
 #include "uf_ui.h"
 
-using hlm::toolpath::DialogRef;
+using hlm::DialogRef;
 using hlm::toolpath::kComponentRoles;
 using hlm::toolpath::process_state;
 
@@ -68,7 +68,7 @@ void show_state(DialogRef dialog) {
   const auto& state = process_state();
   set_integer(dialog, "RADIO_PROCESS", state.process_mode);
   set_integer(dialog, "TOGGLE_ZEPHRAN", state.op_on);
-  if (state.op_libname) set_text(dialog, "OP_LIB_NAME", *state.op_libname);
+  if (state.op_libname) set_string(dialog, "OP_LIB_NAME", *state.op_libname);
   if (state.op_on == 0) {
     for (const char* item : kZephranItems) set_sensitivity(dialog, item, false);
   }
@@ -101,7 +101,7 @@ void apply_toolpath_type(DialogRef dialog) {
 void show_components(DialogRef dialog, const int* main_dialog) {
   if (main_dialog == nullptr) return;
   const std::optional<std::string> usr_file =
-      ask_text(DialogRef{*main_dialog, kSource}, "USR_FILE");
+      ask_string(DialogRef{*main_dialog, kSource}, "USR_FILE");
   if (!usr_file) return;
   auto& state = process_state();
   if (usr_file->empty()) {
@@ -136,7 +136,7 @@ void construct(DialogRef dialog, const int* main_dialog) {
 }
 
 void browse_library(DialogRef dialog) {
-  const std::string default_name = ask_text(dialog, "OP_LIB_NAME").value_or("");
+  const std::string default_name = ask_string(dialog, "OP_LIB_NAME").value_or("");
   const std::string prompt = getNativeText("EnterOpName:Enter Zephran Library filename");
   std::array<char, UF_MAX_FSPEC_BUFSIZE> filter{"*.olb"};
   std::array<char, UF_MAX_FSPEC_BUFSIZE> chosen{};
@@ -150,7 +150,7 @@ void browse_library(DialogRef dialog) {
   chosen.back() = '\0';
   std::string path(chosen.data());
   if (path.find('.') == std::string::npos) path += ".olb";
-  set_text(dialog, "OP_LIB_NAME", path);
+  set_string(dialog, "OP_LIB_NAME", path);
 }
 
 void follow_zephran_toggle(DialogRef dialog) {
@@ -210,7 +210,7 @@ void setValues(int dialog_id) {
   take_integer(dialog, "RADIO_PROCESS", state.process_mode);
   take_integer(dialog, "TOGGLE_ZEPHRAN", state.op_on);
   set_process_op_lib(nullptr);
-  const std::optional<std::string> library = ask_text(dialog, "OP_LIB_NAME");
+  const std::optional<std::string> library = ask_string(dialog, "OP_LIB_NAME");
   if (library && !library->empty()) {
     set_process_op_lib(library->c_str());
   } else {

@@ -15,8 +15,8 @@
 #include "host_lists.h"
 #include "language.h"
 #include "operation_search.h"
+#include "part_attributes.h"
 #include "selectmodel.h"
-#include "string_attributes.h"
 #include "temporary_group.h"
 #include "uf_cam.h"
 #include "uf_part.h"
@@ -121,8 +121,8 @@ void record_orientation(const std::string& file_name, const std::vector<tag_t>& 
   get_mcs_matrix(matrix, operation);
   const std::optional<std::string> mcs = get_mcs_name(matrix);
   if (!mcs || mcs->empty()) return;
-  hlm::toolpath::assign_string_attribute(UF_ASSEM_ask_work_part(), getfile(file_name, SEPARATOR),
-                                         *mcs, kSource);
+  hlm::assign_string_attribute({UF_ASSEM_ask_work_part(), kSource}, getfile(file_name, SEPARATOR),
+                               *mcs);
 }
 
 }  // namespace

@@ -1,27 +1,21 @@
 // The per-program-group part attributes: the toolpath list stored on Run, and
 // the dialog reloaded from them when the active program group changes.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "coordinate_systems.h"
+#include "dialog_values.h"
 #include "error_message.h"
 #include "host_lists.h"
 #include "language.h"
 #include "maketpfile.h"
-#include "string_attributes.h"
-#include "styler_items.h"
-#include "uf_attr.h"
+#include "part_attributes.h"
 #include "uf_part.h"
 
-using hlm::toolpath::assign_string_attribute;
-using hlm::toolpath::delete_string_attribute;
-using hlm::toolpath::DialogRef;
-using hlm::toolpath::read_string_attribute;
+using hlm::DialogRef;
+using hlm::PartRef;
 
 namespace {
 
@@ -39,50 +33,42 @@ std::string file_title(std::string_view group, int index) {
   return group_title(group, "TpFile" + std::to_string(index));
 }
 
-// The leading decimal number of a count attribute, as "%d" reads it.
-std::optional<int> parse_count(const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || errno == ERANGE || value > INT_MAX || value < INT_MIN) {
-    return std::nullopt;
-  }
-  return static_cast<int>(value);
-}
+// The work part's attributes, every host status reported.
+PartRef work_part(tag_t part) { return {part, kSource}; }
 
 // The stored number of toolpath files of the group, 0 when none is stored.
 int stored_count(tag_t part, std::string_view group) {
   const std::optional<std::string> text =
-      read_string_attribute(part, group_title(group, "TpNum"), kSource);
+      read_string_attribute(work_part(part), group_title(group, "TpNum"));
   if (!text) return 0;
-  return parse_count(*text).value_or(0);
+  return hlm::parse_int(*text).value_or(0);
 }
 
 void delete_stored_list(tag_t part, std::string_view group) {
   const std::string count_title = group_title(group, "TpNum");
-  const std::optional<std::string> text = read_string_attribute(part, count_title, kSource);
+  const std::optional<std::string> text = read_string_attribute(work_part(part), count_title);
   if (!text) return;
-  const int count = parse_count(*text).value_or(0);
-  delete_string_attribute(part, count_title, kSource);
-  for (int d = 0; d < count; ++d) delete_string_attribute(part, file_title(group, d), kSource);
+  const int count = hlm::parse_int(*text).value_or(0);
+  delete_string_attribute(work_part(part), count_title);
+  for (int d = 0; d < count; ++d) delete_string_attribute(work_part(part), file_title(group, d));
 }
 
 void store_file(tag_t part, std::string_view group, int index, const std::string& path) {
   // The host refuses longer values; the entry stays in the list for this run.
-  if (path.size() > UF_ATTR_MAX_STRING_LEN) {
+  if (!hlm::fits_string_attribute(path)) {
     hlm::toolpath::show_error_text(
         getNativeText("TpFileTooLong:This toolpath file path is longer than 132 characters and "
                       "cannot be remembered with the part:") +
         "\n" + path);
     return;
   }
-  assign_string_attribute(part, file_title(group, index), path, kSource);
+  assign_string_attribute(work_part(part), file_title(group, index), path);
 }
 
 void show_stored_text(DialogRef dialog, tag_t part, std::string_view group, std::string_view what,
                       const char* item) {
-  if (const auto text = read_string_attribute(part, group_title(group, what), kSource)) {
-    set_text(dialog, item, *text);
+  if (const auto text = read_string_attribute(work_part(part), group_title(group, what))) {
+    set_string(dialog, item, *text);
   }
 }
 
@@ -93,7 +79,7 @@ void load_stored_list(DialogRef dialog, tag_t part, std::string_view group) {
   }
   const int count = stored_count(part, group);
   for (int d = 0; d < count; ++d) {
-    if (const auto path = read_string_attribute(part, file_title(group, d), kSource)) {
+    if (const auto path = read_string_attribute(work_part(part), file_title(group, d))) {
       insert_list_entry(dialog, kList, *path, -1);
     }
   }
@@ -105,8 +91,8 @@ void update_tp_attributes(tag_t part, int dialog_id, std::string_view program_na
   delete_stored_list(part, program_name);
   const std::vector<std::string> entries = ask_list_strings(DialogRef{dialog_id, kSource}, kList);
   if (entries.empty()) return;
-  assign_string_attribute(part, group_title(program_name, "TpNum"), std::to_string(entries.size()),
-                          kSource);
+  assign_string_attribute(work_part(part), group_title(program_name, "TpNum"),
+                          std::to_string(entries.size()));
   for (std::size_t d = 0; d < entries.size(); ++d) {
     store_file(part, program_name, static_cast<int>(d), entries[d]);
   }

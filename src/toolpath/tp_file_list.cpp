@@ -8,16 +8,16 @@
 
 #include "coordinate_systems.h"
 #include "debug_report.h"
+#include "dialog_values.h"
 #include "error_message.h"
 #include "hlmprocess.h"
 #include "host_lists.h"
 #include "language.h"
 #include "maketpfile.h"
-#include "styler_items.h"
 #include "tp_file_names.h"
 #include "uf_ui.h"
 
-using hlm::toolpath::DialogRef;
+using hlm::DialogRef;
 
 namespace {
 
@@ -34,8 +34,8 @@ std::optional<std::string> generate_file(DialogRef dialog, const std::vector<std
     return std::nullopt;
   }
   const std::string name = hlm::toolpath::ask_object_name(group, kSource);
-  const std::string dir = ask_text(dialog, "OUTPUT_DIR").value_or("");
-  const std::string base = ask_text(dialog, "FILE_NAME").value_or("");
+  const std::string dir = ask_string(dialog, "OUTPUT_DIR").value_or("");
+  const std::string base = ask_string(dialog, "FILE_NAME").value_or("");
   const int number = hlm::toolpath::free_toolpath_number(entries, dir, base, name, ext);
   std::string file_name = hlm::toolpath::toolpath_file_name(dir, base, name, number, ext);
   if (makeTpFile(file_name) == 0) {

@@ -6,24 +6,20 @@
 #include "dirfile.h"
 #include "hlmoptions.h"
 #include "hlmprocess.h"
-#include "uf_attr.h"
+#include "part_attributes.h"
 #include "usr_sections.h"
 
 namespace {
 
 constexpr const char* kCurrent = "Current";
+constexpr const char* kSource = "makeusrfile";
 
 // The part attribute named after the toolpath file: the MCS name recorded
-// when the file was generated; "" when there is none.
+// when the file was generated; "" when there is none. The read is judged by
+// its result alone, without a warning.
 std::string recorded_orientation(tag_t part, const std::string& toolpath) {
-  char buffer[UF_ATTR_MAX_STRING_BUFSIZE] = {};
-  UF_ATTR_value_t value{};
-  value.value.string = buffer;
-  const std::string title = getfile(toolpath, '/');
-  if (UF_ATTR_read_value(part, title.c_str(), UF_ATTR_string, &value) != 0 || value.type == 0)
-    return {};
-  buffer[UF_ATTR_MAX_STRING_BUFSIZE - 1] = '\0';
-  return buffer;
+  const hlm::PartRef unreported{part, kSource, false};
+  return hlm::read_string_attribute(unreported, getfile(toolpath, '/')).value_or("");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "debug_report.h"
-#include "dialog_items.h"
+#include "dialog_values.h"
 #include "hlmverify.h"
 #include "language.h"
 #include "uf_ui.h"
 
 namespace {
+
+constexpr const char* kSource = "hlmverify";
 
 struct browse_target {
   const char* item_id;
@@ -23,7 +25,8 @@ constexpr browse_target kTemplate = {"USR_FILE", "*.usr", "EnterUsrName:Enter Us
 constexpr browse_target kInProcess = {"IP_FILE", "*.ip", "EnterIPName:Enter IP filename", ".ip"};
 
 void browse_for(int dialog_id, const browse_target& target) {
-  std::string default_name = ask_item_string(dialog_id, target.item_id, true).value_or("");
+  const hlm::DialogRef dialog{dialog_id, kSource};
+  std::string default_name = ask_string(dialog, target.item_id).value_or("");
   std::string prompt = getNativeText(target.prompt);
   char filter[UF_MAX_FSPEC_BUFSIZE] = {};
   std::strncpy(filter, target.filter, sizeof filter - 1);
@@ -37,7 +40,7 @@ void browse_for(int dialog_id, const browse_target& target) {
   std::string name(chosen, strnlen(chosen, sizeof chosen));
   // Only a name without any "." gets the extension; a dot in a directory counts.
   if (name.find('.') == std::string::npos) name += target.extension;
-  set_item_string(dialog_id, target.item_id, name, true);
+  set_string(dialog, target.item_id, name);
 }
 
 }  // namespace

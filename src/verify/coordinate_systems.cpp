@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "debug_report.h"
+#include "dialog_values.h"
 #include "geolib4.h"
 #include "str.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_part.h"
-#include "uf_styler.h"
 
 namespace {
 
@@ -107,13 +106,7 @@ std::optional<std::string> object_name(tag_t object) {
 }
 
 void show_active_group(int dialog_id, const char* name) {
-  UF_STYLER_item_value_type_t label{};
-  label.item_id = kActiveGroupLabel;
-  label.item_attr = UF_STYLER_LABEL;
-  label.indicator = UF_STYLER_STRING_VALUE;
-  label.count = 1;
-  label.value.string = const_cast<char*>(name);  // the host only reads it
-  HLM_REPORT(kSource, UF_STYLER_set_value(dialog_id, &label));
+  hlm::set_label({dialog_id, kSource}, kActiveGroupLabel, name);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "coordinate_systems.h"
 #include "debug_report.h"
-#include "dialog_items.h"
+#include "dialog_values.h"
 #include "dirfile.h"
 #include "filexist.h"
 #include "fio.h"
@@ -27,6 +27,10 @@
 namespace {
 
 constexpr const char* kSource = "hlmverify";
+
+hlm::DialogRef main_dialog(int dialog_id) { return {dialog_id, kSource}; }
+hlm::PartRef reported_part(tag_t part) { return {part, kSource}; }
+hlm::PartRef unreported_part(tag_t part) { return {part, kSource, false}; }
 
 // A dialog text that counts as given: present and not empty.
 std::optional<std::string> given(std::optional<std::string> text) {
@@ -48,13 +52,13 @@ struct output_names {
 // Settles the base name and the directory prefix, and records both with the
 // part (the directory only when one is given).
 output_names settle_output_names(int dialog_id, tag_t part) {
-  auto directory = given(ask_item_string(dialog_id, "OUTPUT_DIR", true));
-  auto file_name = given(ask_item_string(dialog_id, "FILE_NAME", true));
+  auto directory = given(ask_string(main_dialog(dialog_id), "OUTPUT_DIR"));
+  auto file_name = given(ask_string(main_dialog(dialog_id), "FILE_NAME"));
   std::string base = file_name ? *file_name : default_base_name(part);
-  assign_part_attribute(part, "HLMBaseFileName", base, true);
+  assign_string_attribute(reported_part(part), "HLMBaseFileName", base);
   std::string prefix;
   if (directory) {
-    assign_part_attribute(part, "HLMOutputDir", *directory, true);
+    assign_string_attribute(reported_part(part), "HLMOutputDir", *directory);
     prefix = *directory;
     if (prefix.back() != SEPARATOR) prefix += SEPARATOR;
   }
@@ -73,18 +77,18 @@ void show_products_missing() {
 std::optional<std::string> record_program_files(int dialog_id, tag_t part,
                                                 const std::string& program,
                                                 const std::optional<std::string>& in_process) {
-  auto user_template = given(ask_item_string(dialog_id, "USR_FILE", true));
+  auto user_template = given(ask_string(main_dialog(dialog_id), "USR_FILE"));
   std::string in_process_title = "HLM" + program + "InProcess";
   if (in_process) {
-    assign_part_attribute(part, in_process_title, *in_process, false);
+    assign_string_attribute(unreported_part(part), in_process_title, *in_process);
   } else {
-    delete_part_attribute(part, in_process_title, false);
+    delete_string_attribute(unreported_part(part), in_process_title);
   }
   std::string template_title = "HLM" + program + "UsrTemplate";
   if (user_template) {
-    assign_part_attribute(part, template_title, *user_template, false);
+    assign_string_attribute(unreported_part(part), template_title, *user_template);
   } else {
-    delete_part_attribute(part, template_title, false);
+    delete_string_attribute(unreported_part(part), template_title);
   }
   return user_template;
 }
@@ -104,7 +108,7 @@ bool export_and_launch(int dialog_id) {
   int units = UF_PART_METRIC;
   HLM_REPORT(kSource, UF_PART_ask_units(part, &units));
   output_names names = settle_output_names(dialog_id, part);
-  auto in_process = given(ask_item_string(dialog_id, "IP_FILE", true));
+  auto in_process = given(ask_string(main_dialog(dialog_id), "IP_FILE"));
 
   auto tools = std::make_unique<ToolTable>();
   int tool_count = 0;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "dialog_items.h"
+#include "dialog_values.h"
 #include "hlmoptions.h"
 #include "hlmverify.h"
 #include "maketpfile.h"
@@ -14,6 +14,10 @@
 #include "uf_part.h"
 
 namespace {
+
+constexpr const char* kSource = "hlmverify";
+
+hlm::DialogRef main_dialog(int dialog_id) { return {dialog_id, kSource}; }
 
 struct model_kind {
   const char* label;
@@ -41,30 +45,32 @@ struct button_pattern {
 constexpr button_pattern kModelPresent = {{0, 1, 1}, 0};
 constexpr button_pattern kNoModel = {{1, 0, 0}, 1};
 
+// The sensitivities are set without reports.
 void show_pattern(int dialog_id, const button_pattern& pattern) {
+  const hlm::DialogRef dialog = unreported(main_dialog(dialog_id));
   for (int button = 0; button < static_cast<int>(pattern.buttons.size()); ++button) {
-    set_item_sensitivity(dialog_id, "GEOMETRYBUTTONS", button, pattern.buttons[button]);
+    set_subitem_sensitivity(dialog, "GEOMETRYBUTTONS", button, pattern.buttons[button] != 0);
   }
-  set_item_sensitivity(dialog_id, "FILE_OPTIONS", 0, pattern.file_options);
+  set_sensitivity(dialog, "FILE_OPTIONS", pattern.file_options != 0);
 }
 
 void select_geometry(int dialog_id, const model_kind& kind, int button) {
-  std::string directory = ask_item_string(dialog_id, "OUTPUT_DIR", true).value_or("");
-  std::string base = ask_item_string(dialog_id, "FILE_NAME", false).value_or("");
+  std::string directory = ask_string(main_dialog(dialog_id), "OUTPUT_DIR").value_or("");
+  std::string base = ask_string(unreported(main_dialog(dialog_id)), "FILE_NAME").value_or("");
   // Models written in a machine coordinate system need the active group.
   if (get_output_file_coordinate() > 0) display_current_op_group(dialog_id);
   if (selectModel(kind.label, directory, base, kind.code) == 0) {
     show_pattern(dialog_id, kModelPresent);
   } else if (button == 0) {
-    set_item_sensitivity(dialog_id, "FILE_OPTIONS", 0, 1);
+    set_sensitivity(unreported(main_dialog(dialog_id)), "FILE_OPTIONS", true);
   }
 }
 
 void remove_geometry(int dialog_id, const model_kind& kind) {
   show_pattern(dialog_id, kNoModel);
   set_model_file_name(kind.label, nullptr);
-  delete_part_attribute(UF_ASSEM_ask_work_part(), std::string("HLM") + kind.label + "Filename",
-                        true);
+  hlm::delete_string_attribute({UF_ASSEM_ask_work_part(), kSource},
+                               std::string("HLM") + kind.label + "Filename");
 }
 
 }  // namespace
@@ -82,7 +88,7 @@ int HLMVERIFY_ClickedOnIcon_cb(int dialog_id, void* /*client_data*/,
 int HLMVERIFY_GeometryButtonClicked_cb(int dialog_id, void* /*client_data*/,
                                        UF_STYLER_item_value_type_p_t callback_data) {
   if (UF_initialize() != 0) return 0;
-  auto icon = ask_item_integer(dialog_id, "ICONS", true);
+  auto icon = ask_integer(main_dialog(dialog_id), "ICONS");
   // Only three icons exist; any other value names no model kind and does nothing.
   auto kind = icon ? kind_of_icon(*icon) : std::nullopt;
   int button = callback_data ? callback_data->value.integer : -1;

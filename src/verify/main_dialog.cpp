@@ -4,7 +4,7 @@
 
 #include "coordinate_systems.h"
 #include "debug_report.h"
-#include "dialog_items.h"
+#include "dialog_values.h"
 #include "hlmoptions.h"
 #include "hlmprocess.h"
 #include "hlmverify.h"
@@ -12,6 +12,8 @@
 #include "maketpfile.h"
 
 namespace {
+
+constexpr const char* kSource = "hlmverify";
 
 struct item_text {
   const char* item_id;
@@ -40,8 +42,9 @@ constexpr std::array<item_text, 15> kItemTexts = {{
 }  // namespace
 
 void setupGuiText(int dialog_id) {
+  const hlm::DialogRef dialog{dialog_id, kSource};
   for (const item_text& text : kItemTexts) {
-    set_item_label(dialog_id, text.item_id, getNativeText(text.literal), true);
+    set_label(dialog, text.item_id, getNativeText(text.literal));
   }
 }
 
@@ -94,7 +97,7 @@ int HLMVERIFY_update_active_group_act_cb(int dialog_id, void* /*client_data*/,
 int HLMVERIFY_tp_file_add_remove_act_cb(int dialog_id, void* /*client_data*/,
                                         UF_STYLER_item_value_type_p_t /*callback_data*/) {
   if (UF_initialize() != 0) return 0;
-  if (auto action = ask_item_integer(dialog_id, "TP_ADD_REMOVE", true)) {
+  if (auto action = ask_integer(hlm::DialogRef{dialog_id, kSource}, "TP_ADD_REMOVE")) {
     if (*action == 0) {
       tp_file_list_insert(dialog_id);
     } else {

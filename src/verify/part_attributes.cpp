@@ -1,5 +1,6 @@
 #include "part_attributes.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -9,9 +10,14 @@
 #include "uf_attr.h"
 #include "uf_ui.h"
 
+namespace hlm {
 namespace {
 
-constexpr const char* kSource = "hlmverify";
+int report(const PartRef& part, const std::source_location& where, const char* call_text,
+           int status) {
+  if (!part.report) return status;
+  return debug_report(part.source, static_cast<int>(where.line()), call_text, status);
+}
 
 void show_value_too_long(const std::string& title) {
   std::string text = getNativeText(
@@ -24,40 +30,45 @@ void show_value_too_long(const std::string& title) {
 
 }  // namespace
 
-std::optional<std::string> read_part_attribute(tag_t part, const std::string& title) {
-  char buffer[UF_ATTR_MAX_STRING_BUFSIZE] = {};
+bool fits_string_attribute(std::string_view text) { return text.size() <= UF_ATTR_MAX_STRING_LEN; }
+
+std::optional<std::string> read_string_attribute(PartRef part, const std::string& title,
+                                                 std::source_location where) {
+  // Cleared before every read, so that a read that fills nothing finds "".
+  std::array<char, UF_ATTR_MAX_STRING_BUFSIZE> buffer{};
   UF_ATTR_value_t value{};
-  value.value.string = buffer;
-  if (UF_ATTR_read_value(part, title.c_str(), UF_ATTR_string, &value) != 0) return std::nullopt;
-  if (value.type == 0) return std::nullopt;
-  return std::string(buffer);
+  value.value.string = buffer.data();
+  const int status = report(part, where, "UF_ATTR_read_value(part, title, UF_ATTR_string, &value)",
+                            UF_ATTR_read_value(part.part, title.c_str(), UF_ATTR_string, &value));
+  if (status != 0 || value.type == 0) return std::nullopt;
+  buffer.back() = '\0';  // never trust the host to terminate
+  return std::string(buffer.data());
 }
 
-int assign_part_attribute(tag_t part, const std::string& title, const std::string& value,
-                          bool report) {
-  if (value.size() > UF_ATTR_MAX_STRING_LEN) {
+int assign_string_attribute(PartRef part, const std::string& title, const std::string& text,
+                            std::source_location where) {
+  if (!fits_string_attribute(text)) {
     show_value_too_long(title);
-    return -1;
+    return kAttributeTooLong;
   }
-  UF_ATTR_value_t attribute{};
-  attribute.type = UF_ATTR_string;
-  attribute.value.string = const_cast<char*>(value.c_str());
-  const char* name = title.c_str();
-  if (report) return HLM_REPORT(kSource, UF_ATTR_assign(part, name, attribute));
-  return UF_ATTR_assign(part, name, attribute);
+  std::string copy(text);  // the record holds a mutable pointer; the host only reads it
+  UF_ATTR_value_t value{};
+  value.type = UF_ATTR_string;
+  value.value.string = copy.data();
+  return report(part, where, "UF_ATTR_assign(part, title, value)",
+                UF_ATTR_assign(part.part, title.c_str(), value));
 }
 
-int delete_part_attribute(tag_t part, const std::string& title, bool report) {
-  const char* name = title.c_str();
-  if (report) return HLM_REPORT(kSource, UF_ATTR_delete(part, UF_ATTR_string, name));
-  return UF_ATTR_delete(part, UF_ATTR_string, name);
+int delete_string_attribute(PartRef part, const std::string& title, std::source_location where) {
+  return report(part, where, "UF_ATTR_delete(part, UF_ATTR_string, title)",
+                UF_ATTR_delete(part.part, UF_ATTR_string, title.c_str()));
 }
 
 std::optional<int> parse_int(const std::string& text) {
   const char* start = text.c_str();
   char* end = nullptr;
   errno = 0;
-  long value = std::strtol(start, &end, 10);
+  const long value = std::strtol(start, &end, 10);
   if (end == start || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
   return static_cast<int>(value);
 }
@@ -65,7 +76,9 @@ std::optional<int> parse_int(const std::string& text) {
 std::optional<double> parse_double(const std::string& text) {
   const char* start = text.c_str();
   char* end = nullptr;
-  double value = std::strtod(start, &end);
+  const double value = std::strtod(start, &end);
   if (end == start) return std::nullopt;
   return value;
 }
+
+}  // namespace hlm

@@ -1,24 +1,50 @@
-// String attributes of a part as the settings keep them. The host stores at
-// most 132 characters per value; a longer value is not stored, and the user is
-// told which setting stays behind instead of losing it without a word.
+// String attributes of a part read, assigned and deleted as C++ values: the
+// one place where the host's attribute record is filled and taken apart.
+// Host statuses go to debug_report under the caller's source name and the
+// line of the caller's call. The host stores at most 132 characters per
+// value; a longer value is not handed to it, and the user is told which
+// attribute stays behind instead of losing it without a word.
 #pragma once
 
 #include <optional>
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "uf.h"
 
-// The attribute's text when the part has it.
-std::optional<std::string> read_part_attribute(tag_t part, const std::string& title);
-// Assigns the text (status through debug_report when `report`); a value the
-// host cannot hold gives a message naming the attribute, and nothing changes.
-// Returns the host status, or -1 for a value that is too long.
-int assign_part_attribute(tag_t part, const std::string& title, const std::string& value,
-                          bool report);
-// Deletes the attribute (status through debug_report when `report`).
-int delete_part_attribute(tag_t part, const std::string& title, bool report);
+namespace hlm {
 
-// "%d" and "%lf" as the settings read them: leading white space skipped, the
-// longest number prefix taken; nullopt when there is none.
+// A part and how the host calls on its attributes are reported.
+struct PartRef {
+  tag_t part;
+  const char* source;  // the source name of the reports ("hlmverify", ...)
+  bool report = true;  // statuses through debug_report; otherwise only returned
+};
+
+// What assign_string_attribute returns for a value longer than the host holds.
+inline constexpr int kAttributeTooLong = -1;
+
+// Whether the host can hold `text` as a string attribute value.
+bool fits_string_attribute(std::string_view text);
+
+// The attribute's text; nullopt when the read fails or the part has no
+// attribute of that title.
+std::optional<std::string> read_string_attribute(
+    PartRef part, const std::string& title,
+    std::source_location where = std::source_location::current());
+// Assigns the text and returns the host status. A value the host cannot hold
+// gives a message naming the attribute, changes nothing and returns
+// kAttributeTooLong.
+int assign_string_attribute(PartRef part, const std::string& title, const std::string& text,
+                            std::source_location where = std::source_location::current());
+// Deletes the attribute and returns the host status.
+int delete_string_attribute(PartRef part, const std::string& title,
+                            std::source_location where = std::source_location::current());
+
+// "%d" and "%lf" as attribute texts are read: leading white space skipped,
+// the longest number prefix taken; nullopt when there is none.
 std::optional<int> parse_int(const std::string& text);
 std::optional<double> parse_double(const std::string& text);
+
+}  // namespace hlm

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "coordinate_systems.h"
-#include "dialog_items.h"
+#include "dialog_values.h"
 #include "dllist.h"
 #include "hlmoptions.h"
 #include "hlmprocess.h"
@@ -18,7 +18,14 @@
 #include "str.h"
 #include "uf_part.h"
 
+using hlm::parse_double;
+using hlm::parse_int;
+
 namespace {
+
+constexpr const char* kSource = "hlmverify";
+
+hlm::DialogRef main_dialog(int dialog_id) { return {dialog_id, kSource}; }
 
 struct int_setting {
   const char* title;
@@ -78,17 +85,29 @@ std::string wcs_title(int entry, int row) {
   return "HLMWcsValue" + std::to_string(entry) + "_" + std::to_string(row);
 }
 
-void assign(tag_t part, const std::string& title, const std::string& value) {
-  assign_part_attribute(part, title, value, true);
+// Settings are written with every status reported at the writer's line, and
+// read judged by the result alone.
+void assign(tag_t part, const std::string& title, const std::string& value,
+            hlm::Where where = hlm::Where::current()) {
+  hlm::assign_string_attribute({part, kSource}, title, value, where);
+}
+
+void delete_attribute(tag_t part, const std::string& title,
+                      hlm::Where where = hlm::Where::current()) {
+  hlm::delete_string_attribute({part, kSource}, title, where);
+}
+
+std::optional<std::string> read_part_attribute(tag_t part, const std::string& title) {
+  return hlm::read_string_attribute({part, kSource, false}, title);
 }
 
 // --- reading ----------------------------------------------------------------
 
 void read_text_into_dialog(int dialog_id, tag_t part) {
   std::optional<std::string> directory = read_part_attribute(part, "HLMOutputDir");
-  set_item_string(dialog_id, "OUTPUT_DIR", directory ? *directory : get_output_dir(part), true);
+  set_string(main_dialog(dialog_id), "OUTPUT_DIR", directory ? *directory : get_output_dir(part));
   std::optional<std::string> base = read_part_attribute(part, "HLMBaseFileName");
-  set_item_string(dialog_id, "FILE_NAME", base ? *base : default_base_name(part), true);
+  set_string(main_dialog(dialog_id), "FILE_NAME", base ? *base : default_base_name(part));
 }
 
 void read_option_settings(tag_t part) {
@@ -105,7 +124,7 @@ void read_option_settings(tag_t part) {
 void read_template_toggle(int dialog_id, tag_t part) {
   auto text = read_part_attribute(part, "HLMUserTemplateTls");
   if (auto value = text ? parse_int(*text) : std::nullopt) {
-    set_item_integer(dialog_id, "TOGGLE_TLS", *value, true);
+    set_integer(main_dialog(dialog_id), "TOGGLE_TLS", *value);
   }
 }
 
@@ -151,10 +170,12 @@ void read_saved_coordinate_systems(tag_t part) {
 }
 
 void show_no_geometry_yet(int dialog_id) {
+  // The sensitivities are set without reports.
+  const hlm::DialogRef dialog = unreported(main_dialog(dialog_id));
   for (int button = 0; button < kGeometryButtons; ++button) {
-    set_item_sensitivity(dialog_id, "GEOMETRYBUTTONS", button, 0);
+    set_subitem_sensitivity(dialog, "GEOMETRYBUTTONS", button, false);
   }
-  set_item_sensitivity(dialog_id, "FILE_OPTIONS", 0, 1);
+  set_sensitivity(dialog, "FILE_OPTIONS", true);
 }
 
 // --- writing ----------------------------------------------------------------
@@ -163,7 +184,7 @@ void write_option_settings(int dialog_id, tag_t part) {
   for (const int_setting& setting : kIntSettings) {
     assign(part, setting.title, std::to_string(setting.get()));
   }
-  if (auto toggle = ask_item_integer(dialog_id, "TOGGLE_TLS", true)) {
+  if (auto toggle = ask_integer(main_dialog(dialog_id), "TOGGLE_TLS")) {
     assign(part, "HLMUserTemplateTls", std::to_string(*toggle));
   }
   for (const tolerance_setting& setting : kToleranceSettings) {
@@ -173,7 +194,7 @@ void write_option_settings(int dialog_id, tag_t part) {
     if (auto text = setting.get()) {
       assign(part, setting.title, *text);
     } else {
-      delete_part_attribute(part, setting.title, true);
+      delete_attribute(part, setting.title);
     }
   }
 }
@@ -182,10 +203,9 @@ void delete_old_coordinate_systems(tag_t part) {
   auto text = read_part_attribute(part, kWcsCount);
   if (!text) return;
   int old_count = parse_int(*text).value_or(0);
-  delete_part_attribute(part, kWcsCount, true);
+  delete_attribute(part, kWcsCount);
   for (int entry = 0; entry < old_count; ++entry) {
-    for (int row = 0; row <= kWcsRows; ++row)
-      delete_part_attribute(part, wcs_title(entry, row), true);
+    for (int row = 0; row <= kWcsRows; ++row) delete_attribute(part, wcs_title(entry, row));
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common_test_util.h"
+#include "test_util.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common_test_util.h"
+#include "test_util.h"
 
 namespace {
 

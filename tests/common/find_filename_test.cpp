@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "common_test_util.h"
 #include "fio.h"
+#include "test_util.h"
 
 namespace {
 

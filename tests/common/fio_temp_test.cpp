@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common_test_util.h"
 #include "fio.h"
+#include "test_util.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common_test_util.h"
+#include "test_util.h"
 
 namespace {
 

@@ -1,23 +1,21 @@
 // Fixtures of the dialog, script and hlmhost tests: the test plug-in (loaded
-// as the host loads a plug-in), the traces its callbacks leave, and a host
-// whose dialogs are read from the test plug-in's or the shipped dialog files.
+// as the host loads a plug-in), the traces its callbacks leave, the JSON
+// examples of the documents, and a host whose dialogs are read from the test
+// plug-in's dialog files.
 #pragma once
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host_fixture.h"
+#include "host_test_util.h"
 #include "sim.h"
 
 namespace hlm_host_test {
-
-// The shipped dialog files of the plug-in.
-inline std::string shipped_dialogs() {
-  return std::string(HLM_SOURCE_ROOT) + "/vendor/application";
-}
 
 // Loads the test plug-in and calls its ufsta, which registers "hlmtest.dlg".
 inline void start_test_plugin() {
@@ -52,13 +50,7 @@ inline std::vector<std::string> documented_json(const std::string& doc) {
 }
 
 // What the test plug-in's callbacks saw, in order.
-inline std::vector<std::string> traces() {
-  std::vector<std::string> texts;
-  for (const auto& record : hlm::sim::session().ui) {
-    if (record.kind == "message" && record.title == "trace") texts.push_back(record.text);
-  }
-  return texts;
-}
+inline std::vector<std::string> traces() { return hlm_test::ui_texts("message", "trace"); }
 
 // A fresh host whose dialog files are the test plug-in's.
 class DialogTest : public HostTest {

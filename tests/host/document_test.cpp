@@ -20,6 +20,9 @@ using hlm::sim::Document;
 using hlm::sim::InputError;
 using hlm::sim::kNotSet;
 using hlm::sim::session;
+using hlm_test::read_lines;
+using hlm_test::TempDir;
+using hlm_test::write_file;
 using testing::ElementsAre;
 
 class DocumentTest : public HostTest {

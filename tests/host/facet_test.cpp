@@ -24,7 +24,7 @@ namespace {
 using namespace hlm::sim;
 using hlm_host_test::fail_message;
 using hlm_host_test::HostTest;
-using hlm_host_test::TempDir;
+using hlm_test::TempDir;
 
 constexpr double kRadius = 10.0;
 constexpr double kHeight = 20.0;
@@ -175,15 +175,15 @@ TEST_F(FacetTest, ToleranceFlagsChooseTheDeflection) {
 
 TEST_F(FacetTest, StlAndInlineSolidsAreTakenAsTheyAre) {
   const std::string stl = dir / "wedge.stl";
-  hlm_host_test::write_file(stl,
-                            "solid wedge\n"
-                            " facet normal 0 0 1\n  outer loop\n"
-                            "   vertex 0 0 0\n   vertex 2 0 0\n   vertex 0 3 0\n"
-                            "  endloop\n endfacet\n"
-                            " facet normal 1 0 0\n  outer loop\n"
-                            "   vertex 1 0 0\n   vertex 1 1 0\n   vertex 1 0 1\n"
-                            "  endloop\n endfacet\n"
-                            "endsolid wedge\n");
+  hlm_test::write_file(stl,
+                       "solid wedge\n"
+                       " facet normal 0 0 1\n  outer loop\n"
+                       "   vertex 0 0 0\n   vertex 2 0 0\n   vertex 0 3 0\n"
+                       "  endloop\n endfacet\n"
+                       " facet normal 1 0 0\n  outer loop\n"
+                       "   vertex 1 0 0\n   vertex 1 1 0\n   vertex 1 0 1\n"
+                       "  endloop\n endfacet\n"
+                       "endsolid wedge\n");
   const std::vector<Facet> from_stl =
       read_facets(facet(add_file_solid("WEDGE", SolidSource::kStl, stl), request(0.0, 0.0)));
   ASSERT_EQ(from_stl.size(), 2u);
@@ -243,7 +243,7 @@ TEST_F(FacetTest, SolidsThatCannotBeFacetedGiveNoModel) {
   EXPECT_NE(UF_FACET_cycle_facets(model, &id), 0);
   EXPECT_EQ(id, UF_FACET_NULL_FACET_ID) << "a failed cycle ends the caller's loop";
   const std::string junk = dir / "junk.step";
-  hlm_host_test::write_file(junk, "not a step file\n");
+  hlm_test::write_file(junk, "not a step file\n");
   EXPECT_EQ(UF_FACET_facet_solid(add_file_solid("JUNK", SolidSource::kStep, junk), &p, &model),
             kFacetFailed);
 }

@@ -16,7 +16,7 @@ namespace {
 using namespace hlm::sim;
 using hlm_host_test::fail_message;
 using hlm_host_test::HostTest;
-using hlm_host_test::TempDir;
+using hlm_test::TempDir;
 
 constexpr int kTools = 300;
 constexpr int kRow = 19;
@@ -48,7 +48,7 @@ class GripTest : public HostTest {
     HostTest::SetUp();
     create_part("/parts/bracket.prt", 1);
     program = dir / "hlmgettoollist.grx";
-    hlm_host_test::write_file(program, "GRIP\n");
+    hlm_test::write_file(program, "GRIP\n");
     em10.fill(kNotSet);
     em10[0] = 2;
     em10[1] = 10;

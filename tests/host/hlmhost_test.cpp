@@ -9,8 +9,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,15 +19,13 @@ extern char** environ;
 namespace hlm_host_test {
 namespace {
 
+using hlm_test::read_file;
+using hlm_test::read_lines;
+using hlm_test::shipped_dialogs;
+using hlm_test::TempDir;
+using hlm_test::write_file;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Outcome {
   int status = -1;

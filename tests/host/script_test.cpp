@@ -22,6 +22,9 @@ namespace {
 
 using hlm::sim::InputError;
 using hlm::sim::session;
+using hlm_test::shipped_dialogs;
+using hlm_test::TempDir;
+using hlm_test::write_file;
 using testing::ElementsAre;
 using testing::HasSubstr;
 

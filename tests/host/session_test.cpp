@@ -142,11 +142,13 @@ TEST_F(HostTest, FailureTextsFitTheCallersBuffer) {
 }
 
 TEST_F(HostTest, TranslateVariableReadsTheEnvironment) {
-  ::setenv("HLM_SIM_TEST_VARIABLE", "/opt/ug/vendor", 1);
   char* translation = nullptr;
-  ASSERT_EQ(UF_translate_variable("HLM_SIM_TEST_VARIABLE", &translation), 0);
-  EXPECT_STREQ(translation, "/opt/ug/vendor");
-  ::unsetenv("HLM_SIM_TEST_VARIABLE");
+  {
+    hlm_test::ScopedEnv variable("HLM_SIM_TEST_VARIABLE", "/opt/ug/vendor");
+    ASSERT_EQ(UF_translate_variable("HLM_SIM_TEST_VARIABLE", &translation), 0);
+    EXPECT_STREQ(translation, "/opt/ug/vendor");
+  }
+  hlm_test::ScopedEnv unset("HLM_SIM_TEST_VARIABLE", std::nullopt);
   const int status = UF_translate_variable("HLM_SIM_TEST_VARIABLE", &translation);
   EXPECT_NE(status, 0);
   EXPECT_EQ(translation, nullptr);

@@ -20,6 +20,7 @@ namespace {
 using hlm::sim::DialogFileError;
 using hlm::sim::DialogScript;
 using hlm::sim::ItemKind;
+using hlm_test::shipped_dialogs;
 using testing::ElementsAre;
 using testing::HasSubstr;
 

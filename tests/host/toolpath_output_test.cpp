@@ -19,8 +19,8 @@ namespace {
 using namespace hlm::sim;
 using hlm_host_test::CamTest;
 using hlm_host_test::fail_message;
-using hlm_host_test::read_lines;
-using hlm_host_test::TempDir;
+using hlm_test::read_lines;
+using hlm_test::TempDir;
 using Lines = std::vector<std::string>;
 
 std::array<double, 19> params(std::initializer_list<double> values) {
@@ -148,7 +148,7 @@ TEST_F(OutputTest, PositionsAreConvertedToTheOutputUnits) {
 
 TEST_F(OutputTest, FailedGenerationsWriteNothingAndSayWhy) {
   const std::string existing = dir / "kept.cls";
-  hlm_host_test::write_file(existing, "old\n");
+  hlm_test::write_file(existing, "old\n");
   const tag_t empty = add_program_group(root, "EMPTY");
   const std::string missing_dir = dir / "no/such/dir/out.cls";
   struct Case {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model_host_fixture.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -16,7 +16,7 @@ namespace {
 
 using hlm::sim::DialogScript;
 using hlm::sim::item;
-using model_test::ModelHostTest;
+using hlm_test::message_lines;
 
 constexpr const char* kDialogFile = "hlmoptions.dlg";
 
@@ -53,7 +53,7 @@ Shown run_dialog(DialogScript::Close close, std::function<void(int)> change = {}
   return shown;
 }
 
-class hlmoptions : public ModelHostTest {};
+class hlmoptions : public hlm_test::FreshPluginTest {};
 
 TEST_F(hlmoptions, dialog_shows_texts_settings_and_default_tolerances_by_units) {
   struct Case {
@@ -162,7 +162,7 @@ TEST_F(hlmoptions, failures_are_reported_and_the_rest_goes_on) {
   EXPECT_EQ(get_output_file_type(), 0);  // its read failed
   EXPECT_EQ(get_output_file_format(), 1);
   EXPECT_DOUBLE_EQ(get_output_file_tolerance("Fixture"), 0.1);
-  const auto shown = messages();
+  const auto shown = message_lines();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].starts_with("Warning!|hlmoptions, line "));
   EXPECT_NE(shown[0].find("UF_STYLER_ask_value(dialog_id, &object)"), std::string::npos)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model_test_util.h"
+#include "test_util.h"
 
 namespace {
 
@@ -20,21 +20,21 @@ void write_text(ModelFileOutput& output, const std::string& text) {
 }
 
 TEST(model_file_io, committed_file_replaces_the_earlier_one_and_leaves_nothing_else) {
-  model_test::TempDir dir;
-  model_test::write_file(dir / "HLMPart.dsn", "earlier");
+  hlm_test::TempDir dir;
+  hlm_test::write_file(dir / "HLMPart.dsn", "earlier");
   ModelFileOutput output(dir / "HLMPart.dsn");
   ASSERT_TRUE(output.is_open()) << output.error();
   write_text(output, "new model\n");
-  EXPECT_EQ(model_test::read_file(dir / "HLMPart.dsn"), "earlier");  // not yet
+  EXPECT_EQ(hlm_test::read_file(dir / "HLMPart.dsn"), "earlier");  // not yet
   ASSERT_TRUE(output.commit()) << output.error();
-  EXPECT_EQ(model_test::read_file(dir / "HLMPart.dsn"), "new model\n");
+  EXPECT_EQ(hlm_test::read_file(dir / "HLMPart.dsn"), "new model\n");
   EXPECT_EQ(dir.entries(), Entries{"HLMPart.dsn"});
 }
 
 TEST(model_file_io, failed_or_abandoned_files_leave_the_earlier_file_as_it_was) {
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   const std::string path = dir / "HLMStock.stk";
-  model_test::write_file(path, "earlier");
+  hlm_test::write_file(path, "earlier");
   {  // the disk fills up while writing
     ModelFileOutput output(path);
     ASSERT_TRUE(output.is_open());
@@ -44,7 +44,7 @@ TEST(model_file_io, failed_or_abandoned_files_leave_the_earlier_file_as_it_was) 
     simulate_full_disk_after(std::nullopt);
     EXPECT_NE(output.error().find(path), std::string::npos) << output.error();
   }
-  EXPECT_EQ(model_test::read_file(path), "earlier");
+  EXPECT_EQ(hlm_test::read_file(path), "earlier");
   EXPECT_EQ(dir.entries(), Entries{"HLMStock.stk"});
   {  // discarded
     ModelFileOutput output(path);
@@ -55,12 +55,12 @@ TEST(model_file_io, failed_or_abandoned_files_leave_the_earlier_file_as_it_was) 
     ModelFileOutput output(path);
     write_text(output, "partial");
   }
-  EXPECT_EQ(model_test::read_file(path), "earlier");
+  EXPECT_EQ(hlm_test::read_file(path), "earlier");
   EXPECT_EQ(dir.entries(), Entries{"HLMStock.stk"});
 }
 
 TEST(model_file_io, missing_directory_is_reported_with_the_path) {
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   const std::string path = dir / "no/such/dir/HLMPart.dsn";
   ModelFileOutput output(path);
   EXPECT_FALSE(output.is_open());
@@ -70,7 +70,7 @@ TEST(model_file_io, missing_directory_is_reported_with_the_path) {
 }
 
 TEST(model_file_io, long_paths_and_environment_references) {
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   std::string deep = dir.path();
   while (deep.size() < 400) deep += "/" + std::string(60, 'd');
   std::filesystem::create_directories(deep);
@@ -81,20 +81,20 @@ TEST(model_file_io, long_paths_and_environment_references) {
     write_text(output, "deep");
     ASSERT_TRUE(output.commit()) << output.error();
   }
-  EXPECT_EQ(model_test::read_file(long_path), "deep");
+  EXPECT_EQ(hlm_test::read_file(long_path), "deep");
 
-  model_test::ScopedEnv env("HLM_MODEL_TEST_DIR", dir.path());
+  hlm_test::ScopedEnv env("HLM_MODEL_TEST_DIR", dir.path());
   {
     ModelFileOutput output("${HLM_MODEL_TEST_DIR}/HLMFixture.fxt");
     ASSERT_TRUE(output.is_open()) << output.error();
     write_text(output, "expanded");
     ASSERT_TRUE(output.commit()) << output.error();
   }
-  EXPECT_EQ(model_test::read_file(dir / "HLMFixture.fxt"), "expanded");
+  EXPECT_EQ(hlm_test::read_file(dir / "HLMFixture.fxt"), "expanded");
 }
 
 TEST(model_file_io, new_files_get_the_mode_the_umask_allows) {
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   for (mode_t mask : {mode_t{022}, mode_t{077}}) {
     const mode_t old_mask = umask(mask);
     const std::string path = dir / ("mode" + std::to_string(mask));

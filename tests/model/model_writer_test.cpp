@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model_test_util.h"
+#include "test_util.h"
 
 namespace {
 
@@ -48,14 +49,14 @@ TEST(model_writer, bytes_arrive_in_order_for_any_buffer_size) {
     ASSERT_TRUE(to_memory.flush());
     EXPECT_TRUE(memory == "kept:" + data);
 
-    model_test::TempDir dir;
+    hlm_test::TempDir dir;
     {
       model_test::OutputFile file(dir / "out");
       ModelSink to_file(file.get(), capacity);
       write_mixed(to_file, data);
       ASSERT_TRUE(to_file.flush());
     }
-    EXPECT_TRUE(model_test::read_file(dir / "out") == data);
+    EXPECT_TRUE(hlm_test::read_file(dir / "out") == data);
   }
 }
 
@@ -69,7 +70,7 @@ TEST(model_writer, patches_reach_bytes_in_the_buffer_and_bytes_already_written) 
 
   std::string memory = "kept:";
   ModelSink to_memory(memory, 4096);
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   {
     model_test::OutputFile file(dir / "out");
     ModelSink to_file(file.get(), 4096);
@@ -82,7 +83,7 @@ TEST(model_writer, patches_reach_bytes_in_the_buffer_and_bytes_already_written) 
     }
   }
   EXPECT_TRUE(memory == "kept:" + expected);
-  EXPECT_TRUE(model_test::read_file(dir / "out") == expected);
+  EXPECT_TRUE(hlm_test::read_file(dir / "out") == expected);
 }
 
 TEST(model_writer, patch_outside_the_written_bytes_fails) {
@@ -107,7 +108,7 @@ TEST(model_writer, write_failures_are_reported_by_flush) {
     EXPECT_FALSE(sink.flush());
   }
   {  // the seam: the disk fills up after 50000 bytes
-    model_test::TempDir dir;
+    hlm_test::TempDir dir;
     model_test::OutputFile file(dir / "out");
     simulate_full_disk_after(50000);
     ModelSink sink(file.get(), 4096);

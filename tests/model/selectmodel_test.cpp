@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "internal.h"
-#include "model_host_fixture.h"
 #include "model_test_util.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 #include "storfile.h"
 #include "uf_facet.h"
@@ -21,9 +21,11 @@
 
 namespace {
 
+using hlm_test::message_lines;
+using hlm_test::read_file;
+using hlm_test::ScopedCwd;
+using hlm_test::TempDir;
 using model_test::hex;
-using model_test::read_file;
-using model_test::TempDir;
 using model_test::unhex;
 using Entries = std::vector<std::string>;
 
@@ -46,10 +48,10 @@ const std::string kPolygonBinaryHeader = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n
 const std::string kStlTitle =
     std::string("Halmor generated STL binary polygon file") + std::string(40, '\0');
 
-class selectmodel : public model_test::ModelHostTest {
+class selectmodel : public hlm_test::FreshPluginTest {
  protected:
   void SetUp() override {
-    ModelHostTest::SetUp();
+    FreshPluginTest::SetUp();
     hlm::sim::create_part("/parts/bracket.prt", 1);
     solid_a = hlm::sim::add_inline_solid(
         "A", {facet({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1})});
@@ -194,7 +196,7 @@ TEST_F(selectmodel, two_solids_in_selection_order_in_each_format) {
     EXPECT_EQ(get_model_file_name("Part"), dir / c.file);
     EXPECT_EQ(hlm::sim::highlight_state(solid_a), 0);
     EXPECT_EQ(hlm::sim::highlight_state(solid_b), 0);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(message_lines().empty());
   }
 }
 
@@ -209,11 +211,12 @@ TEST_F(selectmodel, output_directory_with_and_without_separator) {
   EXPECT_EQ(dir.entries(), Entries{"bracket.stk"});
 
   // Without a directory the name is used as it is, in the working directory.
-  const auto old_cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  answer_selection({solid_a});
-  const int result = selectModel("Fixture", "", "", "fxt");
-  std::filesystem::current_path(old_cwd);
+  int result = -1;
+  {
+    ScopedCwd cwd(dir.path());
+    answer_selection({solid_a});
+    result = selectModel("Fixture", "", "", "fxt");
+  }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(get_model_file_name("Fixture"), "HLMFixture.fxt");
   EXPECT_EQ(dir.entries(), (Entries{"HLMFixture.fxt", "bracket.stk"}));
@@ -273,7 +276,7 @@ TEST_F(selectmodel, vertices_and_normals_in_the_chosen_coordinate_system) {
     ASSERT_EQ(export_part({solid}, dir.path()), 0);
     EXPECT_EQ(read_file(dir / "HLMPart.dsn"), kPolygonTextHeader + "3\n" + c.records);
   }
-  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(message_lines().empty());
 }
 
 // Triangles of a binary STL file, from its count field.
@@ -365,7 +368,7 @@ TEST_F(selectmodel, dismissed_and_failed_selections_touch_no_file) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    model_test::write_file(dir / "HLMPart.dsn", "earlier");
+    hlm_test::write_file(dir / "HLMPart.dsn", "earlier");
     set_model_file_name("Part", (dir / "HLMPart.dsn").c_str());
     hlm::sim::session().selection_answers.clear();
     c.prepare(solid_a);
@@ -373,7 +376,7 @@ TEST_F(selectmodel, dismissed_and_failed_selections_touch_no_file) {
     EXPECT_EQ(read_file(dir / "HLMPart.dsn"), "earlier");
     EXPECT_EQ(dir.entries(), Entries{"HLMPart.dsn"});
     EXPECT_EQ(get_model_file_name("Part"), dir / "HLMPart.dsn");
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(message_lines().empty());
   }
 }
 
@@ -411,12 +414,12 @@ TEST_F(selectmodel, failed_exports_keep_the_earlier_model_file) {
     set_options(c.type, c.format);
     TempDir dir;
     const std::string earlier = dir / get_model_filename("", "Part", "dsn");
-    model_test::write_file(earlier, "earlier");
+    hlm_test::write_file(earlier, "earlier");
     set_model_file_name("Part", earlier.c_str());
     simulate_full_disk_after(c.disk_room);
     EXPECT_EQ(export_part(c.solids, dir.path()), 1);
     simulate_full_disk_after(std::nullopt);
-    EXPECT_EQ(messages(), Entries{c.message});
+    EXPECT_EQ(message_lines(), Entries{c.message});
     EXPECT_EQ(read_file(earlier), "earlier");
     EXPECT_EQ(dir.entries().size(), 1u) << "no partial file is left";
     EXPECT_EQ(get_model_file_name("Part"), earlier);
@@ -428,7 +431,7 @@ TEST_F(selectmodel, failed_exports_keep_the_earlier_model_file) {
   set_model_file_name("Part", "/earlier/HLMPart.dsn");
   TempDir dir;
   EXPECT_EQ(export_part({solid_a}, dir / "missing"), 1);
-  EXPECT_EQ(messages(), Entries{file_error});
+  EXPECT_EQ(message_lines(), Entries{file_error});
   EXPECT_EQ(get_model_file_name("Part"), "/earlier/HLMPart.dsn");
   EXPECT_EQ(hlm::sim::highlight_state(solid_a), 0);
   EXPECT_TRUE(dir.entries().empty());
@@ -455,7 +458,7 @@ TEST_F(selectmodel, frame_queries) {
   hlm::sim::session().cam.navigator_selection = {operation};
   get_mcs_matrix(frame, NULL_TAG);
   EXPECT_EQ(frame, mcs_frame);
-  EXPECT_TRUE(messages().empty());
+  EXPECT_TRUE(message_lines().empty());
 
   // Failing host calls leave the frame as far as it was filled.
   hlm::sim::fail_call("UF_CSYS_ask_wcs", 5);
@@ -467,7 +470,7 @@ TEST_F(selectmodel, frame_queries) {
   hlm::sim::fail_call("UF_CSYS_ask_matrix_values", 5);
   get_mcs_matrix(frame, operation);
   EXPECT_EQ(frame, (Frame{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}));
-  EXPECT_EQ(messages().size(), 6u) << "each failure is reported with two windows";
+  EXPECT_EQ(message_lines().size(), 6u) << "each failure is reported with two windows";
 }
 
 }  // namespace

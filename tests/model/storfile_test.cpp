@@ -13,6 +13,7 @@
 
 #include "model_test_util.h"
 #include "model_writer.h"
+#include "test_util.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(storfile, unknown_format_codes_write_nothing) {
 
 TEST(storfile, binary_stl_count_is_filled_in_after_the_records_left_the_buffer) {
   constexpr std::uint32_t kTriangles = 1000;  // 50 kB through a 4 kB buffer
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   const std::string path = dir / "count.stl";
   std::string in_memory;
   {
@@ -149,7 +150,7 @@ TEST(storfile, binary_stl_count_is_filled_in_after_the_records_left_the_buffer) 
       EXPECT_TRUE(sink->flush());
     }
   }
-  const std::string on_disk = model_test::read_file(path);
+  const std::string on_disk = hlm_test::read_file(path);
   ASSERT_EQ(on_disk.size(), 84u + 50u * kTriangles);
   EXPECT_EQ(hex(on_disk.substr(80, 4)), "E8 03 00 00");
   EXPECT_EQ(hex(on_disk.substr(84, 50)), hex(one_triangle(kStlBinary).substr(84, 50)));
@@ -176,7 +177,7 @@ std::vector<Triangle> random_triangles(int count) {
 
 TEST(storfile, stl_files_read_back_with_opencascade) {
   const std::vector<Triangle> triangles = random_triangles(200);
-  model_test::TempDir dir;
+  hlm_test::TempDir dir;
   for (int format : {kStlText, kStlBinary}) {
     SCOPED_TRACE(testing::Message() << "format " << format);
     const std::string path = dir / ("model" + std::to_string(format) + ".stl");

@@ -1,21 +1,16 @@
-// Fixtures of the toolpath tests: private temporary folders, a stand-in host
-// with a small CAM setup, and readers of what the host showed and holds.
+// Fixtures of the toolpath tests: a stand-in host with a small CAM setup in a
+// private folder, and readers of the files written and the program tree.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "coordinate_systems.h"
-#include "hlmprocess.h"
-#include "language.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 
 namespace toolpath_test {
@@ -23,51 +18,13 @@ namespace toolpath_test {
 namespace fs = std::filesystem;
 namespace sim = hlm::sim;
 
-// A fresh directory that is removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hlmtoolpathXXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline void write_file(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+// The shared helpers these tests use.
+using hlm_test::error_messages;
+using hlm_test::lines_of;
+using hlm_test::read_file;
+using hlm_test::TempDir;
+using hlm_test::ui_texts;
+using hlm_test::write_file;
 
 // The lines of a file that begin with `prefix`.
 inline std::vector<std::string> lines_starting(const std::string& path, const std::string& prefix) {
@@ -76,24 +33,6 @@ inline std::vector<std::string> lines_starting(const std::string& path, const st
     if (line.starts_with(prefix)) found.push_back(line);
   }
   return found;
-}
-
-// The texts of the error windows the host showed, in order.
-inline std::vector<std::string> error_messages() {
-  std::vector<std::string> texts;
-  for (const sim::UiRecord& record : sim::session().ui) {
-    if (record.kind == "message" && record.title == "Error!!!") texts.push_back(record.text);
-  }
-  return texts;
-}
-
-// The texts of the records of one kind ("message", "status", "acknowledge").
-inline std::vector<std::string> ui_texts(const std::string& kind) {
-  std::vector<std::string> texts;
-  for (const sim::UiRecord& record : sim::session().ui) {
-    if (record.kind == kind) texts.push_back(record.text);
-  }
-  return texts;
 }
 
 // The program tree as text: "NC_PROGRAM[P1[A,B],P2[E]]", members in order.
@@ -111,20 +50,11 @@ inline std::string tree_text(tag_t group) {
 
 // A stand-in host with a metric part and fresh plug-in state, in a private
 // folder.
-class HostTest : public ::testing::Test {
+class HostTest : public hlm_test::FreshPluginTest {
  protected:
   void SetUp() override {
-    sim::reset();
-    reset_process_options();
-    reset_coordinate_systems();
-    freeLanguage();
-    sim::set_dialog_directory(std::string(HLM_SOURCE_ROOT) + "/vendor/application");
+    FreshPluginTest::SetUp();
     part_ = sim::create_part(dir_ / "part.prt", 1);
-  }
-  void TearDown() override {
-    sim::reset();
-    reset_process_options();
-    reset_coordinate_systems();
   }
 
   TempDir dir_;

@@ -6,27 +6,19 @@
 #include <vector>
 
 #include "maketlsfile.h"
+#include "test_util.h"
 #include "tools_test_util.h"
 
 namespace {
 
+using hlm_test::lines_of;
 using tools_test::f6;
 using tools_test::lines;
 using tools_test::tool_row;
 
-// The cutter text's lines, without their line feeds.
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    result.push_back(text.substr(start, end - start));
-  }
-  return result;
-}
-
 // The cutter's gauge line, or "" when it has none.
 std::string gauge_line(const std::string& cutter) {
-  for (const std::string& line : split_lines(cutter)) {
+  for (const std::string& line : lines_of(cutter)) {
     if (line.rfind("\tGAGEPOINT_OFFSET", 0) == 0) return line;
   }
   return "";
@@ -426,7 +418,7 @@ TEST(CutterRecords, GrooveDrivenPointTurnsWithTheInsert) {
   for (const Case& c : cases) {
     ToolRecord tool = tool_row(
         "G", {{0, 4}, {1, 4}, {2, 20}, {3, c.side}, {4, 0.4}, {5, 0.2}, {8, 30}, {18, c.selector}});
-    EXPECT_EQ(split_lines(printCutter(tool, 1)).at(2), c.line) << "selector " << c.selector;
+    EXPECT_EQ(lines_of(printCutter(tool, 1)).at(2), c.line) << "selector " << c.selector;
   }
 }
 
@@ -481,8 +473,8 @@ TEST(CutterRecords, TextHasNoLengthLimit) {
   for (int i = 0; i < 132; ++i) escaped += "\\\"";
   ToolRecord tool = tool_row(quotes, {{0, 2}, {1, 1e300}, {3, 1e300}, {6, 2}, {8, -939}});
   const std::string text = printCutter(tool, 1);
-  EXPECT_EQ(split_lines(text).at(0), "TOOLID \"" + escaped + "\" {");
-  EXPECT_EQ(split_lines(text).at(2), "\tZEPHRAN_DESCRIPTION " + escaped);
+  EXPECT_EQ(lines_of(text).at(0), "TOOLID \"" + escaped + "\" {");
+  EXPECT_EQ(lines_of(text).at(2), "\tZEPHRAN_DESCRIPTION " + escaped);
   EXPECT_EQ(gauge_line(text), "\tGAGEPOINT_OFFSET (0, 0, " + f6(1e300) + ")");
   EXPECT_EQ(f6(1e300).size(), 301u + 7u);
 }

@@ -9,16 +9,20 @@
 
 #include "atomic_file.h"
 #include "maketlsfile.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 #include "tool_host_fixture.h"
 #include "tools_test_util.h"
+#include "uf_ui.h"
 
 namespace {
 
+using hlm_test::Message;
+using hlm_test::messages;
+using hlm_test::read_file;
+using Messages = std::vector<Message>;
 using tools_test::grip_row;
 using tools_test::lines;
-using tools_test::read_file;
-using tools_test::shown_messages;
 using tools_test::ToolHostTest;
 
 class TlsFileTest : public ToolHostTest {
@@ -41,8 +45,8 @@ class TlsFileTest : public ToolHostTest {
         NULL_TAG);
   }
 
-  std::string open_error(const std::string& path) const {
-    return "Error!!!|Can't open " + path + "|0";
+  static Message open_error(const std::string& path) {
+    return {"Error!!!", "Can't open " + path, UF_UI_MSG_POS_CURSOR};
   }
 };
 
@@ -92,7 +96,7 @@ const std::string kTwoToolFile = lines({
 
 TEST_F(TlsFileTest, TwoToolsMakeTheWholeFile) {
   add_two_tools();
-  const std::string path = dir.file("part.tls");
+  const std::string path = dir / "part.tls";
   ToolTable tools;
   int count = 0;
   makeTlsFile(path, 1, tools, &count);
@@ -102,16 +106,15 @@ TEST_F(TlsFileTest, TwoToolsMakeTheWholeFile) {
   EXPECT_EQ(tools[1].tool_number, 2);
   EXPECT_EQ(tools[0].teeth, 2);
   EXPECT_EQ(tools[1].holder, 1);
-  EXPECT_EQ(shown_messages(), std::vector<std::string>{});
+  EXPECT_EQ(messages(), Messages{});
   // The temporary file was renamed into place: nothing else is left.
-  EXPECT_EQ(tools_test::directory_entries(dir.path()),
-            (std::vector<std::string>{"part.tls", "vendor"}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"part.tls", "vendor"}));
 }
 
 TEST_F(TlsFileTest, UnsupportedToolGetsOnlyItsIdentification) {
   using namespace hlm::sim;
   add_operation(root(), "ODD", add_tool("ODD_6", grip_row({{0, 6}, {9, 4}})), NULL_TAG);
-  const std::string path = dir.file("odd.tls");
+  const std::string path = dir / "odd.tls";
   ToolTable tools;
   int count = 0;
   makeTlsFile(path, 2, tools, &count);
@@ -119,21 +122,22 @@ TEST_F(TlsFileTest, UnsupportedToolGetsOnlyItsIdentification) {
                                     "TOOLID \"ODD_6\" {", "\tUNITS INCH", "", "", "}"}));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(tools[0].tool_number, 1);
-  EXPECT_EQ(shown_messages(),
-            std::vector<std::string>{
-                "Error!!!|Sorry makeTlsFile currently cannot work with a tool type = 6.000000|0"});
+  EXPECT_EQ(
+      messages(),
+      (Messages{{"Error!!!", "Sorry makeTlsFile currently cannot work with a tool type = 6.000000",
+                 UF_UI_MSG_POS_CURSOR}}));
 }
 
 TEST_F(TlsFileTest, FailedDescriptionWritesNoFile) {
   hlm::sim::add_operation(root(), "PROBE", NULL_TAG, NULL_TAG);
-  const std::string path = dir.file("none.tls");
-  tools_test::write_file(path, "earlier\n");
+  const std::string path = dir / "none.tls";
+  hlm_test::write_file(path, "earlier\n");
   ToolTable tools;
   int count = 0;
   makeTlsFile(path, 1, tools, &count);
   EXPECT_EQ(read_file(path), "earlier\n");
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(shown_messages(), std::vector<std::string>{"Error!!!|Error in hlmgettoollist.grx|1"});
+  EXPECT_EQ(messages(), (Messages{{"Error!!!", "Error in hlmgettoollist.grx", UF_UI_MSG_POS_TOP}}));
 }
 
 TEST_F(TlsFileTest, UnwritableFileKeepsTheEarlierOneAndHandsOnTheTools) {
@@ -144,37 +148,37 @@ TEST_F(TlsFileTest, UnwritableFileKeepsTheEarlierOneAndHandsOnTheTools) {
     bool fail_part_way;
   };
   const Case cases[] = {
-      {"directory that does not exist", dir.file("missing/part.tls"), false, false},
-      {"disk full part-way", dir.file("full/part.tls"), true, true},
+      {"directory that does not exist", dir / "missing/part.tls", false, false},
+      {"disk full part-way", dir / "full/part.tls", true, true},
       {"disk full device", "/dev/full", false, false},
-      {"a directory", dir.file("vendor"), false, false},
+      {"a directory", dir / "vendor", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     add_two_tools();
     const std::string earlier = "earlier tool library\n";
-    if (c.earlier_file) tools_test::write_file(c.path, earlier);
+    if (c.earlier_file) hlm_test::write_file(c.path, earlier);
     // Far enough for the frame and part of the first block.
     if (c.fail_part_way) inject_write_failure(100, ENOSPC);
     ToolTable tools;
     int count = 0;
     makeTlsFile(c.path, 1, tools, &count);
-    EXPECT_EQ(shown_messages(), std::vector<std::string>{open_error(c.path)});
+    EXPECT_EQ(messages(), Messages{open_error(c.path)});
     EXPECT_EQ(count, 2);
     EXPECT_EQ(tools[1].name, "BTN");
     EXPECT_EQ(tools[1].tool_number, 2);
     if (c.earlier_file) {
       EXPECT_EQ(read_file(c.path), earlier);
       // Nothing half-written is left beside it.
-      EXPECT_EQ(tools_test::directory_entries(std::filesystem::path(c.path).parent_path()),
+      EXPECT_EQ(hlm_test::directory_entries(std::filesystem::path(c.path).parent_path()),
                 std::vector<std::string>{"part.tls"});
     }
   }
   struct stat info {};
   ASSERT_EQ(stat("/dev/full", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must stay a device";
-  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST_F(TlsFileTest, MoreThanMaximumToolsGoOnWithTheFirst300) {
@@ -185,16 +189,16 @@ TEST_F(TlsFileTest, MoreThanMaximumToolsGoOnWithTheFirst300) {
     add_operation(group, "OP" + std::to_string(i),
                   add_tool(name, grip_row({{0, 2}, {1, 1}, {3, 10}})), NULL_TAG);
   }
-  const std::string path = dir.file("many.tls");
+  const std::string path = dir / "many.tls";
   ToolTable tools;
   int count = 0;
   makeTlsFile(path, 1, tools, &count);
-  EXPECT_EQ(shown_messages(),
-            std::vector<std::string>{"Error!!!|You have more than the maximum number of tools|1"});
+  EXPECT_EQ(messages(), (Messages{{"Error!!!", "You have more than the maximum number of tools",
+                                   UF_UI_MSG_POS_TOP}}));
   EXPECT_EQ(count, kMaxTools);
   EXPECT_EQ(tools[kMaxTools - 1].name, "T299");
   EXPECT_EQ(tools[kMaxTools - 1].tool_number, 300);
-  const std::string text = read_file(path).value_or("");
+  const std::string text = read_file(path);
   std::size_t blocks = 0;
   for (std::size_t at = 0; (at = text.find("TOOLID \"", at)) != std::string::npos; ++at) ++blocks;
   EXPECT_EQ(blocks, 300u);

@@ -11,21 +11,25 @@
 #include <vector>
 
 #include "maketlsfile.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 #include "str.h"
 #include "tool_host_fixture.h"
-#include "tools_test_util.h"
+#include "uf_ui.h"
 
 namespace {
 
+using hlm_test::Message;
+using hlm_test::messages;
+using hlm_test::ScopedEnv;
+using Messages = std::vector<Message>;
 using tools_test::grip_row;
-using tools_test::ScopedEnv;
-using tools_test::shown_messages;
 using tools_test::ToolHostTest;
 
-const char* const kGrxError = "Error!!!|Error in hlmgettoollist.grx|1";
-const char* const kEnvError =
-    "Error!!!|Could not environment variable: UGALLAINCE_DIR or UGII_VENDOR_DIR|1";
+const Message kGrxError = {"Error!!!", "Error in hlmgettoollist.grx", UF_UI_MSG_POS_TOP};
+const Message kEnvError = {"Error!!!",
+                           "Could not environment variable: UGALLAINCE_DIR or UGII_VENDOR_DIR",
+                           UF_UI_MSG_POS_TOP};
 
 void set_name(GripName& text, const std::string& name) {
   text.fill('\0');
@@ -122,9 +126,10 @@ TEST_F(ToolHostTest, FillToolsTakesNumberAndHolderFlagByKind) {
               c.number_position ? 1000 * (i + 1) + c.number_position : next_free++);
   }
   // Only an unsupported kind above 0 is announced, at the cursor.
-  EXPECT_EQ(shown_messages(),
-            std::vector<std::string>{
-                "Error!!!|Sorry makeTlsFile currently cannot work with a tool type = 6.000000|0"});
+  EXPECT_EQ(
+      messages(),
+      (Messages{{"Error!!!", "Sorry makeTlsFile currently cannot work with a tool type = 6.000000",
+                 UF_UI_MSG_POS_CURSOR}}));
 }
 
 TEST(FillTools, NameIsReadNoFurtherThanItsText) {
@@ -195,7 +200,7 @@ TEST_F(ToolHostTest, GetToolDataCollectsNamesFromNestedGroups) {
   EXPECT_EQ(tools[2].holder, 1);
   EXPECT_EQ(tools[2].tool_number, 3);
   EXPECT_EQ(tools[3].name, "");
-  EXPECT_EQ(shown_messages(), std::vector<std::string>{});
+  EXPECT_EQ(messages(), Messages{});
 }
 
 TEST_F(ToolHostTest, GetToolDataFailures) {
@@ -205,7 +210,7 @@ TEST_F(ToolHostTest, GetToolDataFailures) {
     bool operation_with_tool;
     std::function<void(ToolHostTest&)> arrange;
     int status;
-    std::vector<std::string> messages;
+    Messages messages;
   };
   const Case cases[] = {
       {"no vendor variable",
@@ -246,8 +251,8 @@ TEST_F(ToolHostTest, GetToolDataFailures) {
     EXPECT_EQ(getToolData(tools, &count), c.status);
     EXPECT_EQ(count, 99);
     EXPECT_EQ(tools[0].name, "");
-    EXPECT_EQ(shown_messages(), c.messages);
-    setenv("UGII_VENDOR_DIR", dir.file("vendor").c_str(), 1);
+    EXPECT_EQ(messages(), c.messages);
+    setenv("UGII_VENDOR_DIR", (dir / "vendor").c_str(), 1);
   }
 }
 
@@ -271,7 +276,7 @@ TEST_F(ToolHostTest, GetToolDataHostFailuresAreReturned) {
     EXPECT_EQ(getToolData(tools, &count), c.status);
     EXPECT_EQ(count, 99);
     // These failures end the step silently: the status is the caller's.
-    EXPECT_TRUE(shown_messages().empty());
+    EXPECT_TRUE(messages().empty());
   }
 }
 

@@ -85,7 +85,6 @@ TEST_F(DefaultStockTest, BoxExpressedInTheMcsOrTheWcs) {
                                    {2, {-60, 10, 120}, {-7.5, 0, 3}},
                                    {2, {0, 0, 90}, {100, 50, 0}}};
   for (const Case& c : cases) {
-    reset_modules();
     SetUp();
     const Axes frame = axes_from_angles(c.angles[0], c.angles[1], c.angles[2]);
     if (c.coordinate == 1) {
@@ -146,7 +145,7 @@ TEST_F(DefaultStockTest, FailureWritesTheUnitBlockAndSaysSo) {
     append(expected, unit_block);
     EXPECT_EQ(stock_model(text), expected) << failing;
     EXPECT_EQ(shown(),
-              (std::vector<Message>{{"message", "Error!!!", "Could not create default stock"}}))
+              (std::vector<Shown>{{"message", "Error!!!", "Could not create default stock"}}))
         << failing;
     EXPECT_TRUE(text.ends_with("END_USER_FILE\n")) << failing;
     if (std::string(failing) != "UF_OBJ_delete_object") {
@@ -179,7 +178,7 @@ TEST_F(DefaultStockTest, StockGeometryDependsOnModelFileAndInProcessFile) {
   };
   for (const Case& c : cases) {
     reset_model_file_names();
-    const std::string path = dir_.file("stock.dsn");
+    const std::string path = dir_ / "stock.dsn";
     fs::remove(path);
     if (c.file_exists) write_file(path, "");
     if (c.model_file) set_model_file_name("Stock", path.c_str());

@@ -99,7 +99,7 @@ TEST_F(UsrFileTest, AptMetricWithPolygonModelsAndSeveralMcs) {
   const std::string stock = add_model_file("Stock", "bracket_stk.dsn");
   const std::string fixture = add_model_file("Fixture", "bracket_fxt.dsn");
   const std::string design = add_model_file("Part", "bracket_dsn.dsn");
-  const std::string cls1 = dir_.file("bracket_PROGRAM.cls");
+  const std::string cls1 = dir_ / "bracket_PROGRAM.cls";
   set_toolpaths({cls1, "/nc/by hand.cls"});
   // A work view turned about Z: read by columns, its X axis is (0, -1, 0).
   sim::session().part->work_view = {0, 1, 0, -1, 0, 0, 0, 0, 1};
@@ -158,7 +158,7 @@ TEST_F(UsrFileTest, GcodeInchWithStlModelsAndToolChangeList) {
   set_process_tp_type(1);
   set_output_file_type(1);
   set_toggle_tls(1);
-  const std::string machine = dir_.file("mill.mch");
+  const std::string machine = dir_ / "mill.mch";
   write_file(
       machine,
       "Halmor Machine\nCOMPONENT \"Vise Stock\"\nCOMPTYPE \"STOCK\"\n"
@@ -168,7 +168,7 @@ TEST_F(UsrFileTest, GcodeInchWithStlModelsAndToolChangeList) {
   const std::string fixture = add_model_file("Fixture", "bracket_fxt.stl");
   const std::string design = add_model_file("Part", "bracket_dsn.stl");
   build_mcs_list();  // one MCS: named in the toolpath list, no table
-  const std::string ptp = dir_.file("bracket_PROGRAM.ptp");
+  const std::string ptp = dir_ / "bracket_PROGRAM.ptp";
   set_toolpaths({ptp});
   tools_[0] = {"END_MILL_10", 7.0, {}, 0, 4};   // teeth, no holder
   tools_[1] = {"OD_TURN", 2.5, {}, 1, 0};       // holder, no teeth
@@ -290,7 +290,7 @@ TEST_F(WcsTablesTest, WholeFileNamesTheMachineSetupAndTheProgramWcs) {
   expected.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
   append(expected, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Stock", "ALL_VISIBLE", "6"));
   append(expected,
-         {"\t\t\t\t\t\tBEGIN_POLY_FILE (" + dir_.file("bracket_stk.dsn") + ")",
+         {"\t\t\t\t\t\tBEGIN_POLY_FILE (" + (dir_ / "bracket_stk.dsn") + ")",
           "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE",
           "\t\t\t\t\t\t      COLOR_INDEX    = 0", "\t\t\t\t\t\t      COLLISION      = YES",
           "\t\t\t\t\t\t      POSITION  = 0 0 0", "\t\t\t\t\t\t      ROTATION  = 0 0 0",
@@ -364,7 +364,7 @@ TEST_F(WcsTablesTest, WithoutProgramGroupNoTableIsWritten) {
   release_current_program_attributes();
   const std::string text = run();
   EXPECT_TRUE(tables(text).empty());
-  EXPECT_EQ(shown(), (std::vector<Message>{{"acknowledge", "", "No operation is selected."}}));
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"acknowledge", "", "No operation is selected."}}));
   EXPECT_TRUE(saved_names().empty());
   EXPECT_TRUE(text.ends_with("PROCESS_TP_MATRIX \t\tTPMAT\t\tignore\nEND_USER_FILE\n"));
 }
@@ -402,10 +402,10 @@ TEST_F(UsrFileTest, OneMcsOrNoneWritesNoTable) {
 // --- writing the file -------------------------------------------------------------
 
 TEST_F(UsrFileTest, UnopenableFileShowsCantOpenAndWritesNothing) {
-  usr_path_ = dir_.file("missing/bracket.usr");
+  usr_path_ = dir_ / "missing/bracket.usr";
   EXPECT_EQ(run(), "");
   EXPECT_FALSE(fs::exists(usr_path_));
-  EXPECT_EQ(shown(), (std::vector<Message>{{"message", "Error!!!", "Can't open " + usr_path_}}));
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"message", "Error!!!", "Can't open " + usr_path_}}));
 }
 
 TEST_F(UsrFileTest, FailedWriteKeepsTheEarlierFile) {
@@ -413,11 +413,8 @@ TEST_F(UsrFileTest, FailedWriteKeepsTheEarlierFile) {
   inject_write_failure(200, ENOSPC);
   run();
   EXPECT_EQ(read_file(usr_path_), "earlier user file\n");
-  EXPECT_EQ(shown(), (std::vector<Message>{{"message", "Error!!!", "Can't open " + usr_path_}}));
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir_.path()))
-    left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, (std::vector<std::string>{"bracket.usr"}));
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"message", "Error!!!", "Can't open " + usr_path_}}));
+  EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"bracket.usr"}));
 
   // The next run replaces it whole.
   sim::session().ui.clear();
@@ -428,15 +425,16 @@ TEST_F(UsrFileTest, FailedWriteKeepsTheEarlierFile) {
 }
 
 TEST_F(UsrFileTest, CatalogueTextsNameTheFailure) {
-  const std::string vendor = dir_.file("vendor");
+  const std::string vendor = dir_ / "vendor";
   fs::create_directories(vendor + "/application");
   write_file(vendor + "/application/ugRes.local", "ErrorOpen:Cannot write\nerror:Trouble\n");
-  setenv("UGII_VENDOR_DIR", vendor.c_str(), 1);
-  initLanguage();
-  unsetenv("UGII_VENDOR_DIR");
-  usr_path_ = dir_.file("missing/bracket.usr");
+  {
+    hlm_test::ScopedEnv vendor_dir("UGII_VENDOR_DIR", vendor);
+    initLanguage();
+  }
+  usr_path_ = dir_ / "missing/bracket.usr";
   run();
-  EXPECT_EQ(shown(), (std::vector<Message>{{"message", "Trouble", "Cannot write " + usr_path_}}));
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"message", "Trouble", "Cannot write " + usr_path_}}));
 }
 
 TEST_F(UsrFileTest, UnreadableDialogValuesAreReportedAndTakenAsEmpty) {

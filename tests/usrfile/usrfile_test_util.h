@@ -1,27 +1,19 @@
 // A fresh stand-in host with a CAM setup, the main dialog, fresh module
-// state and a temporary folder for every user file test; and comparison of
-// a user file with its expected lines.
+// state and a temporary folder for every user file test; and the sections of
+// a user file and what the host showed.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
-#include "coordinate_systems.h"
-#include "hlmoptions.h"
-#include "hlmprocess.h"
-#include "language.h"
 #include "maketlsfile.h"
 #include "makeusrfile.h"
 #include "model_files.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 
 namespace usr_test {
@@ -31,76 +23,13 @@ namespace sim = hlm::sim;
 
 inline constexpr sim::Mat9 kTurnedZ90 = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // X along +Y
 
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hlm_usrfile_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline void write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-inline std::optional<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The text's lines without their line feeds; the text must end in one.
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Tabs and line ends made visible for failure messages.
-inline std::string visible(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '\t')
-      out += "\\t";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out + "|";
-}
-
-// Expects `text` to be exactly the lines, each ending in a line feed; names
-// the first line that differs.
-inline void expect_lines(const std::string& text, const std::vector<std::string>& expected) {
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), '\n') << "the last line has no line feed";
-  const std::vector<std::string> actual = lines_of(text);
-  const std::size_t common = std::min(actual.size(), expected.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    if (actual[i] != expected[i]) {
-      ADD_FAILURE() << "line " << i + 1 << " differs\n  actual:   " << visible(actual[i])
-                    << "\n  expected: " << visible(expected[i]);
-      return;
-    }
-  }
-  if (actual.size() != expected.size()) {
-    ADD_FAILURE() << actual.size() << " lines instead of " << expected.size()
-                  << "; first extra line: "
-                  << visible(actual.size() > common ? actual[common] : expected[common]);
-  }
-}
+// The shared helpers these tests use.
+using hlm_test::expect_lines;
+using hlm_test::lines_of;
+using hlm_test::read_file;
+using hlm_test::TempDir;
+using hlm_test::visible;
+using hlm_test::write_file;
 
 // Appends lines to an expected file.
 inline void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
@@ -120,17 +49,20 @@ inline std::vector<std::string> section(const std::string& text, const std::stri
   return out;
 }
 
-struct Message {
+// A record of what the host showed: its kind ("message", "status",
+// "acknowledge"), title and text.
+struct Shown {
   std::string kind, title, text;
-  bool operator==(const Message&) const = default;
+  bool operator==(const Shown&) const = default;
 };
 
-inline void PrintTo(const Message& m, std::ostream* os) {
+inline void PrintTo(const Shown& m, std::ostream* os) {
   *os << "{" << m.kind << " | " << m.title << " | " << visible(m.text) << "}";
 }
 
-inline std::vector<Message> shown() {
-  std::vector<Message> out;
+// Everything the host showed, in order.
+inline std::vector<Shown> shown() {
+  std::vector<Shown> out;
   for (const auto& r : sim::session().ui) out.push_back({r.kind, r.title, r.text});
   return out;
 }
@@ -146,11 +78,10 @@ inline std::vector<sim::Triangle> box_corners(const sim::Vec3& low, const sim::V
 // One host with a part holding a 40 x 20 x 10 block at the origin, a CAM setup whose program group
 // PROGRAM holds one operation, selected in the navigator, under the geometry
 // group MCS_MILL; the main dialog open; every module at its start.
-class UsrFileTest : public testing::Test {
+class UsrFileTest : public hlm_test::FreshPluginTest {
  protected:
   void SetUp() override {
-    reset_modules();
-    sim::set_dialog_directory(std::string(HLM_SOURCE_ROOT) + "/vendor/application");
+    FreshPluginTest::SetUp();
     part_ = sim::create_part("/parts/bracket.prt", 1);
     sim::add_inline_solid("BLOCK", box_corners({0, 0, 0}, {40, 20, 10}));
     sim::init_cam();
@@ -159,21 +90,9 @@ class UsrFileTest : public testing::Test {
     operation_ = sim::add_operation(program_, "ROUGH_1", NULL_TAG, mcs_group_);
     sim::session().cam.navigator_selection = {operation_};
     dialog_ = sim::open_dialog("hlmverify.dlg");
-    usr_path_ = dir_.file("bracket.usr");
-    tls_path_ = dir_.file("bracket.tls");
+    usr_path_ = dir_ / "bracket.usr";
+    tls_path_ = dir_ / "bracket.tls";
   }
-  void TearDown() override { reset_modules(); }
-
-  static void reset_modules() {
-    sim::reset();
-    freeLanguage();
-    reset_coordinate_systems();
-    reset_process_options();
-    reset_file_options();
-    reset_model_file_names();
-    clear_write_failure();
-  }
-
   // A geometry group under the geometry root owning a new MCS.
   tag_t add_mcs(const std::string& name, const sim::Mat9& axes, const sim::Vec3& origin) {
     const tag_t csys = sim::add_csys(name + "_CSYS", axes, origin);
@@ -188,7 +107,7 @@ class UsrFileTest : public testing::Test {
   void set_toggle_tls(int value) { sim::item(dialog_, "TOGGLE_TLS").integer = value; }
   // An existing (empty) model file remembered for the kind.
   std::string add_model_file(const std::string& kind, const std::string& name) {
-    const std::string path = dir_.file(name);
+    const std::string path = dir_ / name;
     write_file(path, "");
     set_model_file_name(kind, path.c_str());
     return path;
@@ -197,7 +116,7 @@ class UsrFileTest : public testing::Test {
   // Writes the user file and returns its text ("" when there is none).
   std::string run(int units = 1, int tool_count = 0, int in_process = 0) {
     makeUsrFile(part_, dialog_, usr_path_, tls_path_, units, tools_, tool_count, in_process);
-    return read_file(usr_path_).value_or("");
+    return read_file(usr_path_);
   }
 
   TempDir dir_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin_test_util.h"
 #include "sim.h"
 
 namespace sim = hlm::sim;
@@ -51,21 +52,13 @@ Frame frame_of(const sim::Mat9& axes, const sim::Vec3& origin) {
   return f;
 }
 
-size_t message_count() {
-  size_t n = 0;
-  for (const auto& r : sim::session().ui) n += r.kind == "message";
-  return n;
-}
-
-class CoordinateSystemsTest : public ::testing::Test {
+class CoordinateSystemsTest : public hlm_test::FreshPluginTest {
  protected:
   void SetUp() override {
-    sim::reset();
-    reset_coordinate_systems();
+    FreshPluginTest::SetUp();
     sim::create_part("/parts/bracket.prt", 1);
     sim::init_cam();
   }
-  void TearDown() override { reset_coordinate_systems(); }
 
   tag_t group(const std::string& name, const sim::Mat9& axes, const sim::Vec3& origin,
               tag_t parent = NULL_TAG) {
@@ -94,7 +87,7 @@ TEST_F(CoordinateSystemsTest, ListsEachDistinctNamedMcsOnceInSetupOrder) {
 
   build_mcs_list();  // appends, but every frame is known already
   EXPECT_EQ(listed_mcs(), expected);
-  EXPECT_EQ(message_count(), 0u);
+  EXPECT_EQ(hlm_test::messages().size(), 0u);
 }
 
 TEST_F(CoordinateSystemsTest, KeysMatchAfterFormattingToSixDecimals) {
@@ -147,7 +140,7 @@ TEST_F(CoordinateSystemsTest, HostFailuresSkipSilently) {
   sim::fail_call("UF_OBJ_ask_name", 1002);
   build_mcs_list();
   EXPECT_EQ(listed_mcs(), (std::vector<Mcs>{{"THIRD", "0 0 0", "3 0 0"}}));
-  EXPECT_EQ(message_count(), 0u);
+  EXPECT_EQ(hlm_test::messages().size(), 0u);
 
   free_mcs_list();
   EXPECT_TRUE(listed_mcs().empty());
@@ -193,13 +186,13 @@ TEST_F(CoordinateSystemsTest, ProgramGroupNameIsShownOnceWhenItChanges) {
   release_current_program_attributes();
   EXPECT_EQ(get_current_program_attributes(), "");
   EXPECT_EQ(set_current_program_attributes("PROGRAM", dialog), 1);  // none remembered now
-  EXPECT_EQ(message_count(), 0u);
+  EXPECT_EQ(hlm_test::messages().size(), 0u);
 
   // A label the host refuses is reported; the name is remembered anyway.
   sim::fail_call("UF_STYLER_set_value", 1005);
   EXPECT_EQ(set_current_program_attributes("FINISH", dialog), 1);
   EXPECT_EQ(get_current_program_attributes(), "FINISH");
-  ASSERT_EQ(message_count(), 2u);
+  ASSERT_EQ(hlm_test::messages().size(), 2u);
   EXPECT_NE(sim::session().ui[0].text.find("UF_STYLER_set_value("), std::string::npos);
   EXPECT_EQ(sim::session().ui[0].text.rfind("hlmverify, line ", 0), 0u);
   sim::close_dialog(dialog);

@@ -7,24 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "plugin_test_util.h"
 #include "sim.h"
 #include "uf.h"
 #include "uf_ui.h"
 
 namespace {
 
-struct Message {
-  std::string title, text;
-  int position;
-  bool operator==(const Message&) const = default;
-};
-
-std::vector<Message> messages() {
-  std::vector<Message> out;
-  for (const auto& r : hlm::sim::session().ui)
-    if (r.kind == "message") out.push_back({r.title, r.text, r.position});
-  return out;
-}
+using hlm_test::Message;
+using hlm_test::messages;
 
 std::string host_fail_text(int status) {
   char text[UF_FAIL_MESSAGE_BUFSIZE] = {};
@@ -32,10 +23,7 @@ std::string host_fail_text(int status) {
   return text;
 }
 
-class DebugReportTest : public ::testing::Test {
- protected:
-  void SetUp() override { hlm::sim::reset(); }
-};
+class DebugReportTest : public hlm_test::FreshPluginTest {};
 
 TEST_F(DebugReportTest, SuccessShowsNothing) {
   EXPECT_EQ(debug_report("hlmverify", 12, "UF_STYLER_set_value(dialog_id, &object)", 0), 0);

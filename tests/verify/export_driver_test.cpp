@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
+#include "uf_ui.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ TEST_F(ExportTest, WithoutHalmorProductsTheFilesAreWrittenButNothingIsLaunchedOr
   make_part();
   ScopedEnv no_products("HALMOR_PRODUCTS", std::nullopt);
   run_export();
-  const Message missing = {"Error!!!", "Could not find HALMOR_PRODUCTS directory."};
+  const Message missing = {"Error!!!", "Could not find HALMOR_PRODUCTS directory.",
+                           UF_UI_MSG_POS_CURSOR};
   const std::vector<Message> shown = messages();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), missing), 1);
   EXPECT_TRUE(fs::exists(out() + "/bracket.tls"));

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,18 +15,12 @@
 namespace {
 
 using namespace hlm_verify_test;
+using hlm_test::lines_of;
 using json = nlohmann::json;
 using Lines = std::vector<std::string>;
 
 const std::string kSource = HLM_SOURCE_ROOT;
 const std::string kBuild = HLM_BINARY_ROOT;
-
-Lines lines_of(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 struct ProgramRun {
   int exit_code;

@@ -16,86 +16,27 @@
 #include <string>
 #include <vector>
 
+#include "plugin_test_util.h"
 #include "sim.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hlm_language_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Sets or clears an environment variable for one test and restores it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Message {
-  std::string title, text;
-  int position;
-  bool operator==(const Message&) const = default;
-};
-
-std::vector<Message> messages() {
-  std::vector<Message> out;
-  for (const auto& r : hlm::sim::session().ui)
-    if (r.kind == "message") out.push_back({r.title, r.text, r.position});
-  return out;
-}
+using hlm_test::Message;
+using hlm_test::messages;
+using hlm_test::read_file;
+using hlm_test::ScopedEnv;
+using hlm_test::TempDir;
+using hlm_test::write_file;
 
 // The catalogue is loaded from UGII_VENDOR_DIR/application/ugRes.local of a
 // temporary vendor folder holding `contents`.
-class LanguageTest : public ::testing::Test {
+class LanguageTest : public hlm_test::FreshPluginTest {
  protected:
-  void SetUp() override {
-    hlm::sim::reset();
-    freeLanguage();
-  }
-  void TearDown() override { freeLanguage(); }
-
   void load(const std::string& contents) {
-    write_file(dir_.path() / "application" / "ugRes.local", contents);
-    ScopedEnv vendor("UGII_VENDOR_DIR", dir_.path().string());
+    write_file(dir_ / "application/ugRes.local", contents);
+    ScopedEnv vendor("UGII_VENDOR_DIR", dir_.path());
     initLanguage();
   }
 
@@ -183,17 +124,17 @@ TEST_F(LanguageTest, ReloadReplacesAndFreeEmpties) {
 }
 
 TEST_F(LanguageTest, FindsTheFileUnderEitherHostVariable) {
-  write_file(dir_.path() / "vendor" / "application" / "ugRes.local", "RTBrowse:Alliance\n");
-  write_file(dir_.path() / "ugii" / "application" / "ugRes.local", "RTBrowse:Vendor\n");
+  write_file(dir_ / "vendor/application/ugRes.local", "RTBrowse:Alliance\n");
+  write_file(dir_ / "ugii/application/ugRes.local", "RTBrowse:Vendor\n");
   {
     ScopedEnv vendor("UGII_VENDOR_DIR", std::nullopt);
-    ScopedEnv alliance("UGALLIANCE_DIR", dir_.path().string());
+    ScopedEnv alliance("UGALLIANCE_DIR", dir_.path());
     initLanguage();
     EXPECT_EQ(getNativeText("RTBrowse:Browse"), "Alliance");
   }
   {
-    ScopedEnv vendor("UGII_VENDOR_DIR", (dir_.path() / "ugii").string());
-    ScopedEnv alliance("UGALLIANCE_DIR", dir_.path().string());
+    ScopedEnv vendor("UGII_VENDOR_DIR", dir_ / "ugii");
+    ScopedEnv alliance("UGALLIANCE_DIR", dir_.path());
     initLanguage();
     EXPECT_EQ(getNativeText("RTBrowse:Browse"), "Vendor");
   }
@@ -215,7 +156,7 @@ TEST_F(LanguageTest, MissingVariableOrFileWarnsAndLeavesTheCatalogueEmpty) {
 
   hlm::sim::reset();
   load("RTBrowse:Search\n");
-  const std::string empty_dir = (dir_.path() / "empty").string();
+  const std::string empty_dir = dir_ / "empty";
   {
     ScopedEnv vendor("UGII_VENDOR_DIR", empty_dir);
     initLanguage();
@@ -312,7 +253,7 @@ std::multimap<std::string, std::pair<std::string, std::string>> literals_in_sour
     if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
       continue;
     if (path.lexically_relative(kSourceRoot / "src").begin()->string() == "host") continue;
-    const std::string text = read_file(path);
+    const std::string text = read_file(path.string());
     if (text.find("getNativeText(") == std::string::npos) continue;
     const std::vector<std::string> literals = string_literals(text);
     for (const std::string& literal : literals)
@@ -352,7 +293,8 @@ TEST(ShippedCatalogue, ListsEveryTagTheSourcesLookUpWithItsDefault) {
 }
 
 TEST(ShippedCatalogue, EveryLineIsCommentedSoTheDefaultsApply) {
-  const std::string text = read_file(kSourceRoot / "vendor" / "application" / "ugRes.local");
+  const std::string text =
+      read_file((kSourceRoot / "vendor" / "application" / "ugRes.local").string());
   ASSERT_FALSE(text.empty());
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)

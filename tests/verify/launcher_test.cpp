@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "language.h"
+#include "plugin_test_util.h"
 #include "sim.h"
 #include "verify_test_util.h"
 
@@ -87,14 +88,7 @@ TEST(ShellQuote, TheShellReadsThePrintedLineBackAsTheSameWords) {
   EXPECT_EQ(read_back, kHostileWords);
 }
 
-class LaunchTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    hlm::sim::reset();
-    freeLanguage();
-  }
-  void TearDown() override { reset_launcher(); }
-};
+class LaunchTest : public hlm_test::FreshPluginTest {};
 
 TEST_F(LaunchTest, PrintsTheQuotedLineAndHandsTheVectorToTheSpawn) {
   LaunchRecorder recorder;

@@ -4,23 +4,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "coordinate_systems.h"
-#include "hlmoptions.h"
-#include "hlmprocess.h"
 #include "hlmverify.h"
-#include "language.h"
-#include "maketlsfile.h"
-#include "model_files.h"
+#include "plugin_test_util.h"
 #include "sim.h"
-#include "str.h"
 #include "verify_test_util.h"
 
 namespace hlm_verify_test {
@@ -51,21 +45,7 @@ inline std::array<double, 19> end_mill_params() {
   return p;
 }
 
-// Changes the working directory for one test and restores it.
-class ScopedCwd {
- public:
-  explicit ScopedCwd(const std::string& directory) : old_(fs::current_path()) {
-    fs::current_path(directory);
-  }
-  ~ScopedCwd() { fs::current_path(old_); }
-  ScopedCwd(const ScopedCwd&) = delete;
-  ScopedCwd& operator=(const ScopedCwd&) = delete;
-
- private:
-  fs::path old_;
-};
-
-class PluginTest : public ::testing::Test {
+class PluginTest : public hlm_test::FreshPluginTest {
  protected:
   PluginTest()
       : vendor_("UGII_VENDOR_DIR", dir_ / "vendor"),
@@ -78,16 +58,10 @@ class PluginTest : public ::testing::Test {
   // An empty host with the plug-in registered and every module's state as
   // after loading; tables of cases call it before each case.
   void fresh_host() {
-    sim::reset();
-    reset_coordinate_systems();
-    reset_process_options();
-    reset_file_options();
-    reset_model_file_names();
-    reset_tools();
-    str_reset();
-    freeLanguage();
-    if (recorder_) recorder_->clear();
-    sim::set_dialog_directory(std::string(HLM_SOURCE_ROOT) + "/vendor/application");
+    reset_all();
+    // The reset took the recorder's place in the launcher: a fresh recorder
+    // takes it back.
+    if (recorder_) recorder_.emplace();
     // An empty catalogue shows every default text; the tool-describing
     // program only has to exist where the host looks for it.
     write_file(dir_ / "vendor/application/ugRes.local", "");
@@ -95,11 +69,6 @@ class PluginTest : public ::testing::Test {
     fs::create_directories(out());
     int unused = 0;
     ufsta(nullptr, &unused, 0);
-  }
-
-  void TearDown() override {
-    freeLanguage();
-    sim::set_dialog_directory("");
   }
 
   std::string out() const { return dir_ / "out"; }

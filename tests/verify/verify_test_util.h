@@ -1,58 +1,32 @@
-// Fixtures of the main-dialog and export tests: private temporary folders,
-// scoped environment variables, the messages the host showed, and a recorder
-// that stands in for the verifier's launch.
+// Helpers of the main-dialog, launch and export tests: waiting for a process
+// started in the background, a recorder that stands in for the verifier's
+// launch, and a launcher script that records its arguments.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "host_test_util.h"
 #include "launcher.h"
-#include "sim.h"
+#include "test_util.h"
 
 namespace hlm_verify_test {
 
 namespace fs = std::filesystem;
 
-// A fresh directory that is removed with everything in it.
-class TempDir {
- public:
-  explicit TempDir(const std::string& tag = "hlmverify") {
-    std::string pattern = (fs::temp_directory_path() / (tag + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline void write_file(const std::string& path, const std::string& content) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+// The shared helpers these tests use.
+using hlm_test::Message;
+using hlm_test::messages;
+using hlm_test::read_file;
+using hlm_test::ScopedCwd;
+using hlm_test::ScopedEnv;
+using hlm_test::TempDir;
+using hlm_test::write_file;
 
 // Waits (up to a few seconds) until `done` holds; for files written by a
 // process started in the background.
@@ -63,51 +37,6 @@ bool eventually(Predicate done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return done();
-}
-
-// Sets (or with nullopt unsets) a variable and restores it afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) old_ = old;
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
-struct Message {
-  std::string title;
-  std::string text;
-  bool operator==(const Message&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Message& m) {
-  return out << "[" << m.title << "] " << m.text;
-}
-
-// The message windows shown so far (warnings of host calls included).
-inline std::vector<Message> messages() {
-  std::vector<Message> out;
-  for (const auto& record : hlm::sim::session().ui) {
-    if (record.kind == "message") out.push_back({record.title, record.text});
-  }
-  return out;
 }
 
 // Takes the place of the real spawn: records each launch's argument vector

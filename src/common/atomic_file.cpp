@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// A short fixed name, so that a long target name cannot push the temporary
+// name past the file system's limit for one name.
+constexpr std::string_view kTempName = ".hlmtmp.XXXXXX";
 
 struct WriteFailure {
   std::size_t after_bytes;
@@ -20,18 +24,21 @@ struct WriteFailure {
 std::optional<WriteFailure> pending_failure;  // for the next file opened
 std::optional<WriteFailure> active_failure;   // for the file being written
 
+struct FreeDeleter {
+  void operator()(char* p) const { std::free(p); }
+};
+
 // The file a path names once symbolic links are followed, so that writing
 // through a link replaces the linked file and keeps the link.
 std::string resolved_target(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  const std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
+  return resolved ? std::string(resolved.get()) : path;
 }
 
 // The permissions the target gets: those of the file it replaces, or what a
-// plain fopen would have created.
+// plain fopen would have created (mkstemp creates the file private).
 mode_t target_mode(const std::string& target) {
   struct stat info {};
   if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
@@ -45,27 +52,48 @@ bool is_existing_non_regular(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
+std::string temp_pattern_beside(const std::string& target) {
+  const auto slash = target.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return dir + std::string(kTempName);
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : target_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, std::string_view kind)
+    : path_(std::move(path)), kind_(kind), target_(path_) {
   active_failure = std::exchange(pending_failure, std::nullopt);
-  if (target_.empty()) return;
+  if (target_.empty()) {
+    error_ = "empty path";
+    return;
+  }
   if (is_existing_non_regular(target_)) {
     // A device or pipe cannot be replaced by renaming (and must not be);
     // directories fail to open here.
     file_.reset(std::fopen(target_.c_str(), "w"));
+    if (!file_) note_failure("open", errno);
     return;
   }
   target_ = resolved_target(target_);
-  std::string pattern = target_ + ".XXXXXX";
+  open_temporary();
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::open_temporary() {
+  std::string pattern = temp_pattern_beside(target_);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) return;
+  if (fd < 0) {
+    note_failure("create", errno);
+    return;
+  }
   temp_ = name.data();
   std::FILE* file = nullptr;
   if (fchmod(fd, target_mode(target_)) == 0) file = fdopen(fd, "w");
   if (file == nullptr) {
+    note_failure("open", errno);
     close(fd);
     discard();
     return;
@@ -73,30 +101,36 @@ AtomicFile::AtomicFile(std::string path) : target_(std::move(path)) {
   file_.reset(file);
 }
 
-AtomicFile::~AtomicFile() { discard(); }
-
 void AtomicFile::write(std::string_view text) {
   if (!file_ || failed_) return;
   std::size_t count = text.size();
   if (active_failure && written_ + count > active_failure->after_bytes) {
     count = active_failure->after_bytes - written_;
   }
-  if (std::fwrite(text.data(), 1, count, file_.get()) != count) failed_ = true;
+  if (std::fwrite(text.data(), 1, count, file_.get()) != count) fail_write(errno);
   written_ += count;
   if (count < text.size()) {
     errno = active_failure->error;
-    failed_ = true;
+    fail_write(errno);
   }
+}
+
+void AtomicFile::fail_write(int error) {
+  note_failure("write", error != 0 ? error : EIO);
+  failed_ = true;
 }
 
 bool AtomicFile::commit() {
   if (!file_) return false;
   std::FILE* file = file_.release();
-  bool ok = !failed_ && std::fflush(file) == 0 && std::ferror(file) == 0;
+  bool ok = !failed_;
+  if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) ok = note_failure("write", errno);
   // The data must be on disk before the rename makes it the target.
-  if (ok && !temp_.empty()) ok = fsync(fileno(file)) == 0;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok && !temp_.empty()) ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (ok && !temp_.empty() && fsync(fileno(file)) != 0) ok = note_failure("write", errno);
+  if (std::fclose(file) != 0 && ok) ok = note_failure("close", errno);
+  if (ok && !temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ok = note_failure("rename", errno);
+  }
   if (ok) temp_.clear();
   discard();
   return ok;
@@ -106,6 +140,14 @@ void AtomicFile::discard() {
   file_.reset();
   if (!temp_.empty()) std::remove(temp_.c_str());
   temp_.clear();
+}
+
+bool AtomicFile::note_failure(const char* what, int error) {
+  if (error_.empty()) {
+    error_ = std::string("cannot ") + what + " " + kind_ + " " + path_ + ": " +
+             std::strerror(error != 0 ? error : EIO);
+  }
+  return false;
 }
 
 void inject_write_failure(std::size_t after_bytes, int error) {
