@@ -36,7 +36,7 @@ typedef int logical;
 /* Names of objects, operations, tools and attributes values: 132 characters. */
 #define UF_MAX_NAME_LEN 132
 #define UF_MAX_NAME_BUFSIZE (UF_MAX_NAME_LEN + 1)
-/* File specifications (part names, directories, file box answers). */
+/* File paths (part names, directories, file box answers). */
 #define UF_MAX_FSPEC_LEN 256
 #define UF_MAX_FSPEC_BUFSIZE (UF_MAX_FSPEC_LEN + 1)
 /* Failure texts of UF_get_fail_message. */

@@ -75,7 +75,7 @@ wcs_entry* find_wcs(std::string_view name) {
   return nullptr;
 }
 
-// The coordinate system (parameter 59) of a group as a frame; nullopt when
+// The MCS of a group (its parameter 59) as a frame; nullopt when
 // any query fails.
 std::optional<Frame> group_mcs_frame(tag_t group) {
   tag_t csys = NULL_TAG;

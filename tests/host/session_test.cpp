@@ -208,7 +208,7 @@ TEST_F(HostTest, DecodesPartManagerNames) {
   };
   const Case cases[] = {
       {"@DB/100234/A", 0, "100234", "A", "master", ""},
-      {"@DB/100234/B/specification/drawing", 0, "100234", "B", "specification", "drawing"},
+      {"@DB/100234/B/manifest/drawing", 0, "100234", "B", "manifest", "drawing"},
       {"@DB/100234//x", kBadEncodedName, "", "", "", ""},
       {"/parts/bracket.prt", kBadEncodedName, "", "", "", ""},
       {"@DB/100234", kBadEncodedName, "", "", "", ""},
