@@ -24,11 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "model_file_io.h"
-#include "numstor.h"
-#include "storfile.h"
+#include "model_formats/binary_numbers.h"
+#include "model_formats/model_file_output.h"
+#include "model_formats/model_formats.h"
 
 namespace {
+
+using namespace hlm;
 
 constexpr int kMillion = 1000000;
 

@@ -17,9 +17,9 @@ document="$2"
 build="${HLM_BUILD_DIR:-$root/build/default}"
 # Absolute, since the run itself happens in the work folder.
 if [ -d "$build" ]; then build="$(cd "$build" && pwd)"; fi
-hlmhost="$build/src/host/hlmhost/hlmhost"
+hlmhost="$build/bin/hlmhost"
 make_solids="$build/examples/make_example_solids"
-plugin="$build/src/plugin/libhlmverify.so"
+plugin="$build/lib/libhlmverify.so"
 for needed in "$hlmhost" "$make_solids" "$plugin"; do
   if [ ! -e "$needed" ]; then
     echo "Missing $needed: build first (cmake --preset default && cmake --build --preset default)." >&2

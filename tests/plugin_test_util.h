@@ -9,35 +9,32 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
-#include "coordinate_systems.h"
-#include "hlmoptions.h"
-#include "hlmprocess.h"
+#include "common/atomic_file.h"
 #include "host_test_util.h"
-#include "language.h"
-#include "launcher.h"
-#include "maketlsfile.h"
-#include "model_files.h"
-#include "model_writer.h"
+#include "model/model_file_names.h"
+#include "model/model_file_options.h"
+#include "session/coordinate_systems.h"
+#include "session/text_catalogue.h"
 #include "sim.h"
-#include "str.h"
+#include "toolpath/process_options.h"
+#include "tools/tool_library.h"
+#include "verify/verifier_launch.h"
 
 namespace hlm_test {
+
+using namespace hlm;
 
 // Empties the host and returns every plug-in module to its state after
 // loading: texts, coordinate systems, process, tool and model file options,
 // remembered model files, the verifier's launch and the injected faults.
 inline void reset_plugin_state() {
   hlm::sim::reset();
-  str_reset();
   freeLanguage();
   reset_coordinate_systems();
   reset_process_options();
-  reset_tools();
   reset_file_options();
   reset_model_file_names();
   simulate_full_disk_after(std::nullopt);
-  clear_write_failure();
   reset_launcher();
 }
 

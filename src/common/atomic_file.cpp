@@ -1,8 +1,11 @@
-#include "atomic_file.h"
+// The one place that opens the plug-in's output files: a temporary file
+// beside the target, renamed into place when complete.
+#include "common/atomic_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,19 +13,18 @@
 #include <utility>
 #include <vector>
 
+namespace hlm {
+
 namespace {
 
 // A short fixed name, so that a long target name cannot push the temporary
 // name past the file system's limit for one name.
 constexpr std::string_view kTempName = ".hlmtmp.XXXXXX";
 
-struct WriteFailure {
-  std::size_t after_bytes;
-  int error;
-};
-
-std::optional<WriteFailure> pending_failure;  // for the next file opened
-std::optional<WriteFailure> active_failure;   // for the file being written
+// Bytes output writes may still take before the simulated disk is full, and
+// the error they then fail with.
+std::optional<std::uint64_t> full_disk_budget;
+int full_disk_error = ENOSPC;
 
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
@@ -62,7 +64,6 @@ std::string temp_pattern_beside(const std::string& target) {
 
 AtomicFile::AtomicFile(std::string path, std::string_view kind)
     : path_(std::move(path)), kind_(kind), target_(path_) {
-  active_failure = std::exchange(pending_failure, std::nullopt);
   if (target_.empty()) {
     error_ = "empty path";
     return;
@@ -103,16 +104,7 @@ void AtomicFile::open_temporary() {
 
 void AtomicFile::write(std::string_view text) {
   if (!file_ || failed_) return;
-  std::size_t count = text.size();
-  if (active_failure && written_ + count > active_failure->after_bytes) {
-    count = active_failure->after_bytes - written_;
-  }
-  if (std::fwrite(text.data(), 1, count, file_.get()) != count) fail_write(errno);
-  written_ += count;
-  if (count < text.size()) {
-    errno = active_failure->error;
-    fail_write(errno);
-  }
+  if (output_fwrite(file_.get(), text.data(), text.size()) != text.size()) fail_write(errno);
 }
 
 void AtomicFile::fail_write(int error) {
@@ -150,11 +142,18 @@ bool AtomicFile::note_failure(const char* what, int error) {
   return false;
 }
 
-void inject_write_failure(std::size_t after_bytes, int error) {
-  pending_failure = WriteFailure{after_bytes, error};
+std::size_t output_fwrite(std::FILE* file, const void* data, std::size_t size) {
+  if (!full_disk_budget) return std::fwrite(data, 1, size, file);
+  const auto allowed = static_cast<std::size_t>(std::min<std::uint64_t>(*full_disk_budget, size));
+  const std::size_t written = allowed ? std::fwrite(data, 1, allowed, file) : 0;
+  *full_disk_budget -= written;
+  if (written < size) errno = full_disk_error;
+  return written;
 }
 
-void clear_write_failure() {
-  pending_failure.reset();
-  active_failure.reset();
+void simulate_full_disk_after(std::optional<std::uint64_t> bytes, int error) {
+  full_disk_budget = bytes;
+  full_disk_error = error;
 }
+
+}  // namespace hlm

@@ -3,11 +3,18 @@
 // the target, which replaces the target only when everything was written.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/paths_and_files.h"
+
+namespace hlm {
 
 class AtomicFile {
  public:
@@ -42,10 +49,6 @@ class AtomicFile {
   const std::string& error() const { return error_; }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
   void open_temporary();
   bool note_failure(const char* what, int error);
 
@@ -53,15 +56,18 @@ class AtomicFile {
   std::string kind_;
   std::string target_;  // the file replaced: `path_` with symbolic links followed
   std::string temp_;    // empty when writing straight into the target
-  std::unique_ptr<std::FILE, Closer> file_;
-  std::size_t written_ = 0;
+  FilePtr file_;
   bool failed_ = false;
   std::string error_;
 };
 
-// Test seam: the next AtomicFile opened fails with errno `error` once
-// `after_bytes` bytes have been written through write(), as a full disk
-// would.
-void inject_write_failure(std::size_t after_bytes, int error);
-// Clears an injected failure that no file has taken yet.
-void clear_write_failure();
+// Writes bytes to an output file's stream, as every writer of output files
+// does (AtomicFile::write, the model sink): fwrite, through the full-disk
+// seam below. The bytes written.
+std::size_t output_fwrite(std::FILE* file, const void* data, std::size_t size);
+
+// Test seam: once `bytes` more bytes have gone to output files, further
+// writes fail with errno `error`, as on a full disk; nullopt ends it.
+void simulate_full_disk_after(std::optional<std::uint64_t> bytes, int error = ENOSPC);
+
+}  // namespace hlm

@@ -34,6 +34,9 @@ int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value);
 /* Deletes the attribute `title` of type `type`; 0 also when there was none. */
 int UF_ATTR_delete(tag_t object, int type, const char* title);
 
+/* The number of attributes of type `type` that the object has. */
+int UF_ATTR_count_attributes(tag_t object, int type, int* count);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "fio.h"
-#include "hlmprocess.h"
-#include "process_state.h"
-#include "str.h"
+#include "common/paths_and_files.h"
+#include "common/string_utils.h"
+#include "toolpath/process_options.h"
+#include "toolpath/process_state.h"
 
-using hlm::toolpath::kComponentRoles;
-using hlm::toolpath::process_state;
+namespace hlm {
+
+using toolpath::kComponentRoles;
+using toolpath::process_state;
 
 namespace {
 
@@ -56,14 +58,6 @@ std::optional<std::size_t> role_of_type(std::string_view type) {
   return std::nullopt;
 }
 
-std::vector<std::string> texts_of(const TextList& list) {
-  std::vector<std::string> texts;
-  for (dl_element* e = first_element(list.head()); e != nullptr; e = next_element(e)) {
-    texts.push_back(static_cast<text_element*>(e)->text);
-  }
-  return texts;
-}
-
 constexpr std::string_view kTemplateSignature = "TORVANE-user";
 constexpr std::string_view kMachineSignature = "Halmor Machine";
 constexpr std::string_view kMachineFileKey = "MTSMFIL";
@@ -93,7 +87,7 @@ void get_machine_component_names(const std::string& machine_file) {
   LineReader reader(machine_file);
   const std::optional<std::string> first = reader.next();
   if (!first || !first->starts_with(kMachineSignature)) return;
-  std::array<TextList, kComponentRoles.size()> lists;
+  std::array<UniqueNames, kComponentRoles.size()> lists;
   while (const std::optional<std::string> line = reader.next()) {
     if (!upper_copy(*line).starts_with("COMPONENT")) continue;
     const std::optional<std::string> name = quoted_text(*line);
@@ -105,10 +99,10 @@ void get_machine_component_names(const std::string& machine_file) {
     if (!upper.starts_with("COMPTYPE")) continue;
     const std::optional<std::string> type = quoted_text(upper);
     const std::optional<std::size_t> role = type ? role_of_type(*type) : std::nullopt;
-    if (role) add_text_element(lists[*role].head(), *name, 1);
+    if (role) lists[*role].add(*name);
   }
   auto& names = process_state().component_names;
-  for (std::size_t role = 0; role < lists.size(); ++role) names[role] = texts_of(lists[role]);
+  for (std::size_t role = 0; role < lists.size(); ++role) names[role] = lists[role].names();
 }
 
 void free_component_vars() {
@@ -116,3 +110,5 @@ void free_component_vars() {
   state.usr_template.reset();
   for (auto& names : state.component_names) names.clear();
 }
+
+}  // namespace hlm

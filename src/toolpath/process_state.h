@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace hlm::toolpath {
+namespace hlm {
+
+namespace toolpath {
 
 // The three machine-component roles a model can be attached to.
 struct ComponentRole {
@@ -45,4 +47,6 @@ struct ProcessState {
 
 ProcessState& process_state();
 
-}  // namespace hlm::toolpath
+}  // namespace toolpath
+
+}  // namespace hlm

@@ -1,19 +1,21 @@
+// The tools of the CAM setup: their names collected from the operations, then
+// described by the tool-describing GRIP program.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "dllist.h"
-#include "language.h"
-#include "maketlsfile.h"
-#include "record_text.h"
-#include "str.h"
-#include "tool_kinds.h"
-#include "tool_messages.h"
+#include "common/number_text.h"
+#include "common/string_utils.h"
+#include "session/messages.h"
+#include "session/text_catalogue.h"
+#include "tool_records/tool_kinds.h"
+#include "tools/tool_library.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_part.h"
 #include "uf_ui.h"
 
+namespace hlm {
 namespace {
 
 std::optional<std::string> translated(const char* variable) {
@@ -31,32 +33,27 @@ void set_grip_name(GripName& text, const std::string& name) {
 
 // The collected names, at most kMaxTools of them; more are announced and
 // left out, since the tool table and the GRIP arrays hold no more.
-int fill_grip_names(const dl_head* list, GripNames& names) {
-  int n = element_count(list);
+int fill_grip_names(const std::vector<std::string>& collected, GripNames& names) {
+  int n = static_cast<int>(std::min<std::size_t>(collected.size(), kMaxTools + 1));
   if (n > kMaxTools) {
-    show_tool_error(getNativeText("MaxToolError:You have more than the maximum number of tools"),
-                    UF_UI_MSG_POS_TOP);
+    show_error("MaxToolError:You have more than the maximum number of tools", UF_UI_MSG_POS_TOP);
     n = kMaxTools;
   }
-  const dl_element* element = first_element(list);
-  for (int i = 0; i < n; ++i, element = next_element(element)) {
-    set_grip_name(names[i], static_cast<const text_element*>(element)->text);
-  }
+  for (int i = 0; i < n; ++i) set_grip_name(names[i], collected[i]);
   return n;
 }
 
-bool number_taken(const ToolTable& tools, int n, double number) {
-  return std::any_of(tools.begin(), tools.begin() + n,
+bool number_taken(const std::vector<ToolRecord>& tools, double number) {
+  return std::any_of(tools.begin(), tools.end(),
                      [number](const ToolRecord& tool) { return tool.tool_number == number; });
 }
 
 // Tools without a number take the lowest free numbers from 1 upward.
-void number_tools(ToolTable& tools, int n) {
+void number_tools(std::vector<ToolRecord>& tools) {
   double counter = 1.0;
-  for (int i = 0; i < n; ++i) {
-    ToolRecord& tool = tools[i];
+  for (ToolRecord& tool : tools) {
     if (tool.tool_number != 0.0 && tool.tool_number != kParamNotSet) continue;
-    while (number_taken(tools, n, counter)) counter += 1.0;
+    while (number_taken(tools, counter)) counter += 1.0;
     tool.tool_number = counter;
     counter += 1.0;
   }
@@ -72,11 +69,10 @@ ToolRecord tool_from_row(const GripName& name, const GripRow& row) {
     tool.holder = kind->holder ? 1 : 0;
   } else if (tool.p[0] > 0.0) {
     std::string text;
-    appendf(
-        text, "%s = %f",
-        getNativeText("ErrorTool:Sorry makeTlsFile currently cannot work with a tool type").c_str(),
-        tool.p[0]);
-    show_tool_error(text, UF_UI_MSG_POS_CURSOR);
+    appendf(text, "%s = %f",
+            getNativeText("ErrorTool:Sorry makeTlsFile currently cannot work with a tool type"),
+            tool.p[0]);
+    show_error_text(text, UF_UI_MSG_POS_CURSOR);
   }
   return tool;
 }
@@ -93,7 +89,7 @@ std::optional<std::string> grip_program_path() {
   return std::nullopt;
 }
 
-logical lookupToolNames(tag_t member, void* list) {
+logical lookupToolNames(tag_t member, void* names) {
   logical is_group = FALSE;
   UF_NCGROUP_is_group(member, &is_group);
   if (is_group) return TRUE;
@@ -107,39 +103,44 @@ logical lookupToolNames(tag_t member, void* list) {
   UF_OBJ_ask_name(tool, name);
   name[UF_MAX_NAME_BUFSIZE - 1] = '\0';
   if (name[0] == '\0' || std::strcmp(name, "NONE") == 0) return TRUE;
-  add_text_element(static_cast<dl_head*>(list), name, 1);
+  static_cast<UniqueNames*>(names)->add(name);
   return TRUE;
 }
 
-void fillTools(const GripNames& names, const GripRows& rows, int n, ToolTable& tools) {
+std::vector<ToolRecord> fillTools(const GripNames& names, const GripRows& rows, int n) {
   n = std::clamp(n, 0, kMaxTools);
-  for (int i = 0; i < n; ++i) tools[i] = tool_from_row(names[i], rows[i]);
-  number_tools(tools, n);
+  std::vector<ToolRecord> tools;
+  tools.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) tools.push_back(tool_from_row(names[i], rows[i]));
+  number_tools(tools);
+  return tools;
 }
 
-int getToolData(ToolTable& tools, double* count) {
+ToolData getToolData() {
   const std::optional<std::string> program = grip_program_path();
   if (!program) {
-    show_tool_error(getNativeText("EnvError:Could not environment variable: UGALLAINCE_DIR or "
-                                  "UGII_VENDOR_DIR"),
-                    UF_UI_MSG_POS_TOP);
-    return 1;
+    show_error("EnvError:Could not environment variable: UGALLAINCE_DIR or UGII_VENDOR_DIR",
+               UF_UI_MSG_POS_TOP);
+    return {1, {}};
   }
   tag_t setup = NULL_TAG;
   // Failures here end the step silently, with a status for the caller.
-  if (UF_SETUP_ask_setup(&setup) != 0) return 1;
+  if (UF_SETUP_ask_setup(&setup) != 0) return {1, {}};
   tag_t root = NULL_TAG;
-  if (UF_SETUP_ask_program_root(setup, &root) != 0) return 2;
+  if (UF_SETUP_ask_program_root(setup, &root) != 0) return {2, {}};
 
   auto names = std::make_unique<GripNames>();
   auto rows = std::make_unique<GripRows>();
   int n = 0;
   {
-    TextList list;
-    const int status = UF_NCGROUP_cycle_members(root, lookupToolNames, list.head());
-    if (status != 0) return status;
-    n = fill_grip_names(list.head(), *names);
+    UniqueNames collected;
+    const int status = UF_NCGROUP_cycle_members(root, lookupToolNames, &collected);
+    if (status != 0) return {status, {}};
+    n = fill_grip_names(collected.names(), *names);
   }
+  // Operations without tools (or no operations at all) leave nothing to
+  // describe: a models-only export is no failure of the program.
+  if (n == 0) return {0, {}};
 
   double described = n;
   UF_args_t args[3] = {
@@ -151,10 +152,12 @@ int getToolData(ToolTable& tools, double* count) {
   // A count that is no positive number is a failed description as much as
   // 0.0 is; one above the names passed would name rows never filled.
   if (status != 0 || !(described > 0.0)) {
-    show_tool_error(getNativeText("grxError:Error in hlmgettoollist.grx"), UF_UI_MSG_POS_TOP);
-    return 1;
+    show_error("grxError:Error in hlmgettoollist.grx", UF_UI_MSG_POS_TOP);
+    return {1, {}};
   }
-  fillTools(*names, *rows, n, tools);
-  if (count) *count = std::min(described, static_cast<double>(n));
-  return 0;
+  std::vector<ToolRecord> tools = fillTools(*names, *rows, n);
+  tools.resize(static_cast<std::size_t>(std::min(described, static_cast<double>(n))));
+  return {0, std::move(tools)};
 }
+
+}  // namespace hlm

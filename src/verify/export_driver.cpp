@@ -1,36 +1,40 @@
 // The export run behind OK and Apply: output names, tool library and user
 // file, the program group's template and in-process attributes, the
 // verifier's launch and the settings.
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "coordinate_systems.h"
-#include "debug_report.h"
-#include "dialog_values.h"
-#include "dirfile.h"
-#include "filexist.h"
-#include "fio.h"
-#include "hlmprocess.h"
-#include "hlmverify.h"
-#include "language.h"
-#include "launcher.h"
-#include "maketlsfile.h"
-#include "maketpfile.h"
-#include "makeusrfile.h"
-#include "part_attributes.h"
-#include "torvane_command.h"
+#include "common/paths_and_files.h"
+#include "session/attribute_titles.h"
+#include "session/coordinate_systems.h"
+#include "session/dialog_values.h"
+#include "session/host_bracket.h"
+#include "session/host_call_report.h"
+#include "session/messages.h"
+#include "session/part_attributes.h"
+#include "session/text_catalogue.h"
+#include "toolpath/process_options.h"
+#include "toolpath/toolpath.h"
+#include "tools/tool_library.h"
 #include "uf_cam.h"
 #include "uf_part.h"
 #include "uf_ui.h"
+#include "user_file/user_file.h"
+#include "verify/export_driver.h"
+#include "verify/main_dialog.h"
+#include "verify/settings.h"
+#include "verify/verifier_command.h"
+#include "verify/verifier_launch.h"
+
+namespace hlm {
 
 namespace {
 
 constexpr const char* kSource = "hlmverify";
 
-hlm::DialogRef main_dialog(int dialog_id) { return {dialog_id, kSource}; }
-hlm::PartRef reported_part(tag_t part) { return {part, kSource}; }
-hlm::PartRef unreported_part(tag_t part) { return {part, kSource, false}; }
+DialogRef main_dialog(int dialog_id) { return {dialog_id, kSource}; }
+PartRef reported_part(tag_t part) { return {part, kSource}; }
+PartRef unreported_part(tag_t part) { return {part, kSource, false}; }
 
 // A dialog text that counts as given: present and not empty.
 std::optional<std::string> given(std::optional<std::string> text) {
@@ -44,21 +48,21 @@ bool cam_session_initialized() {
   return initialized != FALSE;
 }
 
-struct output_names {
+struct OutputNames {
   std::string tls_path;
   std::string usr_path;
 };
 
 // Settles the base name and the directory prefix, and records both with the
 // part (the directory only when one is given).
-output_names settle_output_names(int dialog_id, tag_t part) {
+OutputNames settle_output_names(int dialog_id, tag_t part) {
   auto directory = given(ask_string(main_dialog(dialog_id), "OUTPUT_DIR"));
   auto file_name = given(ask_string(main_dialog(dialog_id), "FILE_NAME"));
   std::string base = file_name ? *file_name : default_base_name(part);
-  assign_string_attribute(reported_part(part), "HLMBaseFileName", base);
+  assign_string_attribute(reported_part(part), titles::kBaseFileName, base);
   std::string prefix;
   if (directory) {
-    assign_string_attribute(reported_part(part), "HLMOutputDir", *directory);
+    assign_string_attribute(reported_part(part), titles::kOutputDir, *directory);
     prefix = *directory;
     if (prefix.back() != SEPARATOR) prefix += SEPARATOR;
   }
@@ -66,10 +70,7 @@ output_names settle_output_names(int dialog_id, tag_t part) {
 }
 
 void show_products_missing() {
-  UF_UI_display_nonmodal_msg(
-      getNativeText("error:Error!!!").c_str(),
-      getNativeText("torvaneError:Could not find HALMOR_PRODUCTS directory.").c_str(),
-      UF_UI_MSG_POS_CURSOR);
+  show_error("torvaneError:Could not find HALMOR_PRODUCTS directory.", UF_UI_MSG_POS_CURSOR);
 }
 
 // Remembers the in-process file and the template under the program group and
@@ -78,13 +79,13 @@ std::optional<std::string> record_program_files(int dialog_id, tag_t part,
                                                 const std::string& program,
                                                 const std::optional<std::string>& in_process) {
   auto user_template = given(ask_string(main_dialog(dialog_id), "USR_FILE"));
-  std::string in_process_title = "HLM" + program + "InProcess";
+  const std::string in_process_title = titles::group_in_process(program);
   if (in_process) {
     assign_string_attribute(unreported_part(part), in_process_title, *in_process);
   } else {
     delete_string_attribute(unreported_part(part), in_process_title);
   }
-  std::string template_title = "HLM" + program + "UsrTemplate";
+  const std::string template_title = titles::group_user_template(program);
   if (user_template) {
     assign_string_attribute(unreported_part(part), template_title, *user_template);
   } else {
@@ -107,14 +108,11 @@ bool export_and_launch(int dialog_id) {
   tag_t part = UF_ASSEM_ask_work_part();
   int units = UF_PART_METRIC;
   HLM_REPORT(kSource, UF_PART_ask_units(part, &units));
-  output_names names = settle_output_names(dialog_id, part);
+  OutputNames names = settle_output_names(dialog_id, part);
   auto in_process = given(ask_string(main_dialog(dialog_id), "IP_FILE"));
 
-  auto tools = std::make_unique<ToolTable>();
-  int tool_count = 0;
-  makeTlsFile(names.tls_path, units, *tools, &tool_count);
-  makeUsrFile(part, dialog_id, names.usr_path, names.tls_path, units, *tools, tool_count,
-              in_process ? 1 : 0);
+  const std::vector<ToolRecord> tools = makeTlsFile(names.tls_path, units);
+  makeUsrFile(part, dialog_id, names.usr_path, names.tls_path, units, tools, in_process ? 1 : 0);
 
   std::optional<std::string> products = halmor_getenv("HALMOR_PRODUCTS");
   if (!products) {
@@ -127,7 +125,7 @@ bool export_and_launch(int dialog_id) {
   // finds a group.
   if (program.empty()) display_current_op_group(dialog_id);
 
-  torvane_request request;
+  VerifierRequest request;
   request.products = *products;
   request.user_template = record_program_files(dialog_id, part, program, in_process);
   request.in_process = in_process;
@@ -149,16 +147,14 @@ void makeHalmorFiles(int dialog_id) {
 
 int HLMVERIFY_run_torvane_cb(int dialog_id, void* /*client_data*/,
                              UF_STYLER_item_value_type_p_t /*callback_data*/) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  makeHalmorFiles(dialog_id);
-  UF_terminate();
-  return UF_UI_CB_EXIT_DIALOG;
+  return with_host(UF_UI_CB_CONTINUE_DIALOG, UF_UI_CB_EXIT_DIALOG,
+                   [&] { makeHalmorFiles(dialog_id); });
 }
 
 int HLMVERIFY_run_torvane_apply_cb(int dialog_id, void* /*client_data*/,
                                    UF_STYLER_item_value_type_p_t /*callback_data*/) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  makeHalmorFiles(dialog_id);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
+  return with_host(UF_UI_CB_CONTINUE_DIALOG, UF_UI_CB_CONTINUE_DIALOG,
+                   [&] { makeHalmorFiles(dialog_id); });
 }
+
+}  // namespace hlm

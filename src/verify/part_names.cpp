@@ -1,8 +1,10 @@
 // Defaults for the output directory and the base file name, from the part and
 // the host's part manager.
-#include "dirfile.h"
-#include "hlmverify.h"
+#include "common/paths_and_files.h"
 #include "uf_part.h"
+#include "verify/export_driver.h"
+
+namespace hlm {
 
 namespace {
 
@@ -40,3 +42,5 @@ std::string default_base_name(tag_t part) {
   if (name.size() >= 4) name.resize(name.size() - 4);
   return getfile(name, SEPARATOR);
 }
+
+}  // namespace hlm

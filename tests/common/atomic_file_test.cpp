@@ -1,6 +1,6 @@
 // The output file layer of the tool library, the user file and the model
 // files: complete files replace the target, failed ones leave it as it was.
-#include "atomic_file.h"
+#include "common/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "test_util.h"
+
+using namespace hlm;
 
 namespace {
 
@@ -26,7 +28,7 @@ mode_t mode_of(const std::string& path) {
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { clear_write_failure(); }
+  void TearDown() override { simulate_full_disk_after(std::nullopt); }
   TempDir dir;
 };
 
@@ -99,7 +101,7 @@ TEST_F(AtomicFileTest, FailuresLeaveTheTargetAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     write_file(path, "earlier\n");
-    if (c.inject) inject_write_failure(6, ENOSPC);
+    if (c.inject) simulate_full_disk_after(6, ENOSPC);
     {
       AtomicFile file(path);
       ASSERT_TRUE(file.is_open());
@@ -111,7 +113,8 @@ TEST_F(AtomicFileTest, FailuresLeaveTheTargetAsItWas) {
     EXPECT_EQ(read_file(path), "earlier\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"lib.tls"});
   }
-  // An injected failure is used up by one file.
+  // With room on the disk again the next file is written whole.
+  simulate_full_disk_after(std::nullopt);
   AtomicFile next(path);
   next.write("complete\n");
   EXPECT_TRUE(next.commit());
@@ -157,7 +160,7 @@ TEST_F(AtomicFileTest, ErrorTextsNameTheStepTheKindAndThePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    inject_write_failure(c.fail_after, ENOSPC);
+    simulate_full_disk_after(c.fail_after, ENOSPC);
     AtomicFile file(c.path, c.kind);
     file.write("text\n");
     EXPECT_FALSE(file.commit());

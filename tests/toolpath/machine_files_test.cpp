@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "hlmprocess.h"
-#include "process_state.h"
-#include "toolpath_test_util.h"
+#include "toolpath/process_options.h"
+#include "toolpath/process_state.h"
+#include "toolpath/toolpath_test_util.h"
+
+using namespace hlm;
 
 namespace toolpath_test {
 namespace {

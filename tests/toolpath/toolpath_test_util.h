@@ -15,6 +15,8 @@
 
 namespace toolpath_test {
 
+using namespace hlm;
+
 namespace fs = std::filesystem;
 namespace sim = hlm::sim;
 

@@ -10,11 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "maketlsfile.h"
 #include "plugin_test_util.h"
 #include "sim.h"
+#include "tools/tool_library.h"
 
 namespace tools_test {
+
+using namespace hlm;
 
 // A GRIP row of the given kind with `values` (position, value); 0 elsewhere.
 inline std::array<double, kToolParams> grip_row(

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "maketlsfile.h"
+#include "common/string_utils.h"
 #include "plugin_test_util.h"
 #include "sim.h"
-#include "str.h"
-#include "tool_host_fixture.h"
+#include "tools/tool_host_fixture.h"
+#include "tools/tool_library.h"
 #include "uf_ui.h"
+
+using namespace hlm;
 
 namespace {
 
@@ -34,14 +36,6 @@ const Message kEnvError = {"Error!!!",
 void set_name(GripName& text, const std::string& name) {
   text.fill('\0');
   std::memcpy(text.data(), name.data(), std::min(name.size(), text.size()));
-}
-
-std::vector<std::string> listed_texts(const dl_head* list) {
-  std::vector<std::string> texts;
-  for (const dl_element* e = first_element(list); e; e = next_element(e)) {
-    texts.push_back(static_cast<const text_element*>(e)->text);
-  }
-  return texts;
 }
 
 TEST(GripProgramPath, VendorDirectoryFirst) {
@@ -83,13 +77,11 @@ TEST(FillTools, NumbersToolsThatCameWithout) {
       (*rows)[i][0] = 2;  // the 7-parameter cutter keeps its number in p11
       (*rows)[i][11] = c.numbers[i];
     }
-    ToolTable tools;
-    tools[n].tool_number = 42;  // past the n rows nothing changes
-    fillTools(*names, *rows, n, tools);
+    const std::vector<ToolRecord> tools = fillTools(*names, *rows, n);
+    ASSERT_EQ(tools.size(), static_cast<std::size_t>(n));
     std::vector<double> numbers;
-    for (int i = 0; i < n; ++i) numbers.push_back(tools[i].tool_number);
+    for (const ToolRecord& tool : tools) numbers.push_back(tool.tool_number);
     EXPECT_EQ(numbers, c.expected);
-    EXPECT_EQ(tools[n].tool_number, 42);
   }
 }
 
@@ -111,9 +103,8 @@ TEST_F(ToolHostTest, FillToolsTakesNumberAndHolderFlagByKind) {
     for (int k = 1; k < kToolParams; ++k) (*rows)[i][k] = 1000 * (i + 1) + k;
     (*rows)[i][0] = cases[i].kind;
   }
-  ToolTable tools;
-  for (ToolRecord& tool : tools) tool.teeth = 7;  // a previous run's counts
-  fillTools(*names, *rows, n, tools);
+  const std::vector<ToolRecord> tools = fillTools(*names, *rows, n);
+  ASSERT_EQ(tools.size(), static_cast<std::size_t>(n));
   double next_free = 1;
   for (int i = 0; i < n; ++i) {
     const Case& c = cases[i];
@@ -138,10 +129,9 @@ TEST(FillTools, NameIsReadNoFurtherThanItsText) {
   (*names)[0].fill('A');  // no terminating NUL in all 133 bytes
   (*names)[1].fill('B');
   (*rows)[0][0] = (*rows)[1][0] = 1;
-  ToolTable tools;
-  fillTools(*names, *rows, 1, tools);
+  const std::vector<ToolRecord> tools = fillTools(*names, *rows, 1);
+  ASSERT_EQ(tools.size(), 1u);
   EXPECT_EQ(tools[0].name, std::string(132, 'A'));
-  EXPECT_EQ(tools[1].name, "");
 }
 
 TEST_F(ToolHostTest, LookupToolNamesAddsEachOperationsToolOnce) {
@@ -164,10 +154,10 @@ TEST_F(ToolHostTest, LookupToolNamesAddsEachOperationsToolOnce) {
       {add_operation(group, "OP4", NULL_TAG, NULL_TAG), {"EM10"}},
       {add_operation(group, "OP5", add_tool("none", grip_row({})), NULL_TAG), {"EM10", "none"}},
   };
-  TextList list;
+  UniqueNames names;
   for (const Step& step : steps) {
-    EXPECT_EQ(lookupToolNames(step.member, list.head()), 1);
-    EXPECT_EQ(listed_texts(list.head()), step.listed) << "member " << step.member;
+    EXPECT_EQ(lookupToolNames(step.member, &names), 1);
+    EXPECT_EQ(names.names(), step.listed) << "member " << step.member;
   }
 }
 
@@ -187,10 +177,10 @@ TEST_F(ToolHostTest, GetToolDataCollectsNamesFromNestedGroups) {
   add_operation(root(), "SPOT", em10, NULL_TAG);
   add_operation(root(), "PROBE", NULL_TAG, NULL_TAG);
 
-  ToolTable tools;
-  double count = -1;
-  ASSERT_EQ(getToolData(tools, &count), 0);
-  EXPECT_EQ(count, 3);
+  const ToolData data = getToolData();
+  ASSERT_EQ(data.status, 0);
+  const std::vector<ToolRecord>& tools = data.tools;
+  ASSERT_EQ(tools.size(), 3u);
   EXPECT_EQ(tools[0].name, "EM10");
   EXPECT_EQ(tools[0].p[1], 10);
   EXPECT_EQ(tools[0].tool_number, 7);
@@ -199,7 +189,6 @@ TEST_F(ToolHostTest, GetToolDataCollectsNamesFromNestedGroups) {
   EXPECT_EQ(tools[2].name, "OD_80");
   EXPECT_EQ(tools[2].holder, 1);
   EXPECT_EQ(tools[2].tool_number, 3);
-  EXPECT_EQ(tools[3].name, "");
   EXPECT_EQ(messages(), Messages{});
 }
 
@@ -223,15 +212,6 @@ TEST_F(ToolHostTest, GetToolDataFailures) {
        [](ToolHostTest& t) { std::filesystem::remove(t.grip_program()); },
        1,
        {kGrxError}},
-      {"program describes nothing (0.0)",
-       false,
-       [](ToolHostTest& t) {
-         // Only tool-less operations: no names, and the program answers 0.0.
-         add_operation(t.root(), "NOTOOL", find("NONE"), NULL_TAG);
-         add_operation(t.root(), "PROBE", NULL_TAG, NULL_TAG);
-       },
-       1,
-       {kGrxError}},
       {"program fails",
        true,
        [](ToolHostTest&) { fail_call("UF_call_grip", 4711); },
@@ -246,11 +226,9 @@ TEST_F(ToolHostTest, GetToolDataFailures) {
       add_operation(root(), "OP", add_tool("EM10", grip_row({{0, 2}, {11, 3}})), NULL_TAG);
     }
     c.arrange(*this);
-    ToolTable tools;
-    double count = 99;
-    EXPECT_EQ(getToolData(tools, &count), c.status);
-    EXPECT_EQ(count, 99);
-    EXPECT_EQ(tools[0].name, "");
+    const ToolData data = getToolData();
+    EXPECT_EQ(data.status, c.status);
+    EXPECT_TRUE(data.tools.empty());
     EXPECT_EQ(messages(), c.messages);
     setenv("UGII_VENDOR_DIR", (dir / "vendor").c_str(), 1);
   }
@@ -271,12 +249,31 @@ TEST_F(ToolHostTest, GetToolDataHostFailuresAreReturned) {
     SetUp();
     add_operation(root(), "OP", add_tool("EM10", grip_row({{0, 2}})), NULL_TAG);
     fail_call(c.operation, c.injected);
-    ToolTable tools;
-    double count = 99;
-    EXPECT_EQ(getToolData(tools, &count), c.status);
-    EXPECT_EQ(count, 99);
+    const ToolData data = getToolData();
+    EXPECT_EQ(data.status, c.status);
+    EXPECT_TRUE(data.tools.empty());
     // These failures end the step silently: the status is the caller's.
     EXPECT_TRUE(messages().empty());
+  }
+}
+
+TEST_F(ToolHostTest, OperationsWithoutToolsNeedNoDescription) {
+  using namespace hlm::sim;
+  // Only tool-less operations, or none at all: there is nothing to describe,
+  // so the program is not even called (here it could not be: it is missing).
+  std::filesystem::remove(grip_program());
+  for (const bool with_operations : {false, true}) {
+    SCOPED_TRACE(with_operations ? "tool-less operations" : "no operations");
+    SetUp();
+    std::filesystem::remove(grip_program());
+    if (with_operations) {
+      add_operation(root(), "NOTOOL", add_tool("NONE", grip_row({})), NULL_TAG);
+      add_operation(root(), "PROBE", NULL_TAG, NULL_TAG);
+    }
+    const ToolData data = getToolData();
+    EXPECT_EQ(data.status, 0);
+    EXPECT_TRUE(data.tools.empty());
+    EXPECT_EQ(messages(), Messages{});
   }
 }
 

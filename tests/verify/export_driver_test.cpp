@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin_fixture.h"
 #include "uf_ui.h"
+#include "verify/plugin_fixture.h"
+
+using namespace hlm;
 
 namespace {
 
@@ -324,8 +326,8 @@ TEST_F(ExportTest, AShortPartNameGivesTheWholeNameAsBaseName) {
 TEST_F(ExportTest, OkClosesTheDialogAndApplyKeepsItOpenWhateverTheRunDid) {
   make_part();
   ScopedEnv no_products("HALMOR_PRODUCTS", std::nullopt);  // the run stops early
-  int dialog =
-      sim::open_dialog(kMainDialogFile, main_dialog_callbacks(), main_dialog_callback_count());
+  int dialog = sim::open_dialog(kMainDialogFile, main_dialog_callbacks().data(),
+                                static_cast<int>(main_dialog_callbacks().size()));
   set_text(dialog, "OUTPUT_DIR", out());
   EXPECT_EQ(sim::fire_callback(dialog, UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB),
             UF_UI_CB_CONTINUE_DIALOG);

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "launcher.h"
-#include "verify_test_util.h"
+#include "verify/verifier_launch.h"
+#include "verify/verify_test_util.h"
+
+using namespace hlm;
 
 namespace {
 
@@ -63,9 +65,7 @@ class HlmhostRunTest : public ::testing::Test {
 
   ProgramRun hlmhost(const std::string& document, const json& script) {
     write_file(dir_ / "script.json", script.dump(2));
-    return run_program({kBuild + "/src/host/hlmhost/hlmhost", "run", document, "--script",
-                        dir_ / "script.json", "--plugin", kBuild + "/src/plugin/libhlmverify.so"},
-                       dir_);
+    return run_program({HLM_HLMHOST, "run", document, "--script", dir_ / "script.json"}, dir_);
   }
 
   // The words the stand-in launcher recorded, once it has written them.

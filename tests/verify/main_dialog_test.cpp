@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin_fixture.h"
 #include "uf.h"
+#include "verify/plugin_fixture.h"
+
+using namespace hlm;
 
 namespace {
 
@@ -47,8 +49,8 @@ class MainDialogTest : public PluginTest {
   // Opens the main dialog on the part and keeps it open for the test's own
   // calls; closed (destructor run) at the end.
   int open_main_dialog() {
-    dialog_ =
-        sim::open_dialog(kMainDialogFile, main_dialog_callbacks(), main_dialog_callback_count());
+    dialog_ = sim::open_dialog(kMainDialogFile, main_dialog_callbacks().data(),
+                               static_cast<int>(main_dialog_callbacks().size()));
     sim::fire_callback(dialog_, UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB);
     return dialog_;
   }
@@ -135,14 +137,14 @@ TEST_F(MainDialogTest, OpeningShowsTheCatalogueTextsSettingsAndTheStartPattern) 
   EXPECT_EQ(sim::item(d, "LABEL_ACTIVE_GRP").label, "PROGRAM_1");
   EXPECT_EQ(pattern(d), kStart);
   // Only the geometry group with its own coordinate system is listed.
-  EXPECT_EQ(element_count(get_mcs_list()), 1);
+  EXPECT_EQ(get_mcs_list().size(), 1);
   EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MainDialogTest, IconsShowWhetherTheirKindHasAModel) {
   make_part();
   open_main_dialog();
-  set_model_file_name("Stock", "/out/bracket.stk");
+  set_model_file_name(ModelKind::kStock, "/out/bracket.stk");
   struct Case {
     int icon;
     Pattern expected;
@@ -174,21 +176,21 @@ TEST_F(MainDialogTest, SelectingGeometryWritesItsModelAndShowsTheModelPattern) {
   sim::session().selection_answers.push_back({UF_UI_OK, {block}});
   press_geometry(0);
   EXPECT_EQ(pattern(d), kModelPresent);
-  EXPECT_EQ(get_model_file_name("Stock"), out() + "/bracket.stk");
+  EXPECT_EQ(get_model_file_name(ModelKind::kStock), out() + "/bracket.stk");
   EXPECT_TRUE(fs::exists(out() + "/bracket.stk"));
 }
 
 TEST_F(MainDialogTest, ACancelledSelectionChangesOnlyFileOptionsAndOnlyAfterButtonZero) {
   make_part();
   int d = open_main_dialog();
-  set_model_file_name("Part", "/out/bracket.dsn");
+  set_model_file_name(ModelKind::kDesign, "/out/bracket.dsn");
   click_icon(0);
   ASSERT_EQ(pattern(d), kModelPresent);
   press_geometry(1);  // nothing queued: the user cancels
   EXPECT_EQ(pattern(d), kModelPresent);
   press_geometry(0);
   EXPECT_EQ(pattern(d), (Pattern{{0, 1, 1}, 1}));
-  EXPECT_EQ(get_model_file_name("Part"), "/out/bracket.dsn");
+  EXPECT_EQ(get_model_file_name(ModelKind::kDesign), "/out/bracket.dsn");
 }
 
 TEST_F(MainDialogTest, RemoveForgetsTheModelAndItsAttributeAlsoAtTheNextRun) {
@@ -202,7 +204,7 @@ TEST_F(MainDialogTest, RemoveForgetsTheModelAndItsAttributeAlsoAtTheNextRun) {
                 sim::fire_callback(d, "GEOMETRYBUTTONS", UF_STYLER_ACTIVATE_CB, 2);
                 EXPECT_EQ(pattern(d), kNoModel);
                 EXPECT_EQ(sim::attribute("HLMStockFilename"), std::nullopt);
-                EXPECT_EQ(get_model_file_name("Stock"), std::nullopt);
+                EXPECT_EQ(get_model_file_name(ModelKind::kStock), std::nullopt);
               },
               [](int d) {
                 sim::fire_callback(d, "ICONS", UF_STYLER_ACTIVATE_CB, 0);
@@ -286,12 +288,12 @@ TEST_F(MainDialogTest, ClosingReleasesTheGroupAndTheMcsListButKeepsSavedCoordina
   make_part();
   save_current_wcs("WCS_KEPT", kIdentityFrame);
   int d = open_main_dialog();
-  ASSERT_EQ(element_count(get_mcs_list()), 1);
+  ASSERT_EQ(get_mcs_list().size(), 1);
   sim::fire_callback(d, UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB);
   sim::close_dialog(d);
-  EXPECT_EQ(element_count(get_mcs_list()), 0);
+  EXPECT_EQ(get_mcs_list().size(), 0);
   EXPECT_EQ(get_current_program_attributes(), "");
-  EXPECT_EQ(element_count(get_wcs_list()), 1);
+  EXPECT_EQ(get_wcs_list().size(), 1);
 }
 
 }  // namespace

@@ -12,12 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "hlmverify.h"
+#include "plugin/main_dialog_callbacks.h"
+#include "plugin/ufsta.h"
 #include "plugin_test_util.h"
 #include "sim.h"
-#include "verify_test_util.h"
+#include "verify/export_driver.h"
+#include "verify/main_dialog.h"
+#include "verify/settings.h"
+#include "verify/verify_test_util.h"
 
 namespace hlm_verify_test {
+
+using namespace hlm;
 
 namespace sim = hlm::sim;
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin_fixture.h"
+#include "verify/plugin_fixture.h"
+
+using namespace hlm;
 
 namespace {
 
@@ -39,24 +41,21 @@ class SettingsTest : public PluginTest {
 
   static std::vector<std::pair<std::string, Frame>> saved_coordinate_systems() {
     std::vector<std::pair<std::string, Frame>> saved;
-    for (dl_element* e = first_element(get_wcs_list()); e != nullptr; e = next_element(e)) {
-      const auto& entry = *static_cast<const wcs_entry*>(e);
-      saved.emplace_back(entry.name, entry.matrix);
-    }
+    for (const WcsEntry& entry : get_wcs_list()) saved.emplace_back(entry.name, entry.matrix);
     return saved;
   }
 };
 
 TEST_F(SettingsTest, ARunStoresEverySettingAsText) {
   make_part();
-  set_output_file_tolerance("Part", 0.5);
-  set_output_file_tolerance("Stock", 2.0);
-  set_output_file_tolerance("Fixture", 0.0);
+  set_output_file_tolerance(ModelKind::kDesign, 0.5);
+  set_output_file_tolerance(ModelKind::kStock, 2.0);
+  set_output_file_tolerance(ModelKind::kFixture, 0.0);
   set_output_file_type(1);
   set_output_file_coordinate(2);
   set_process_machine_type(3);
   set_process_op_lib("/zeph/steel.olb");
-  set_model_file_name("Part", "/out/bracket_dsn.stl");
+  set_model_file_name(ModelKind::kDesign, "/out/bracket_dsn.stl");
   save_current_wcs("WCS_A", kIdentityFrame);
   save_current_wcs("WCS_B", kTurned);
   testing::internal::CaptureStdout();
@@ -94,13 +93,13 @@ TEST_F(SettingsTest, ARunStoresEverySettingAsText) {
 
 TEST_F(SettingsTest, SettingsSurviveASaveAndAReopenOfThePart) {
   make_part();
-  set_output_file_tolerance("Part", 0.5);
-  set_output_file_tolerance("Stock", 2.0);
+  set_output_file_tolerance(ModelKind::kDesign, 0.5);
+  set_output_file_tolerance(ModelKind::kStock, 2.0);
   set_output_file_format(1);
   set_process_mode(1);
   set_process_tp_type(1);
   set_process_op_lib("/zeph/steel.olb");
-  set_model_file_name("Stock", "/out/bracket.stk");
+  set_model_file_name(ModelKind::kStock, "/out/bracket.stk");
   save_current_wcs("WCS_A", kIdentityFrame);
   save_current_wcs("WCS_B", kTurned);
   testing::internal::CaptureStdout();
@@ -120,15 +119,15 @@ TEST_F(SettingsTest, SettingsSurviveASaveAndAReopenOfThePart) {
   EXPECT_EQ(seen_toggle, 1);
   EXPECT_EQ(seen_dir, out());
   EXPECT_EQ(seen_base, "bracket");
-  EXPECT_EQ(get_output_file_tolerance("Part"), 0.5);
-  EXPECT_EQ(get_output_file_tolerance("Stock"), 2.0);
-  EXPECT_EQ(get_output_file_tolerance("Fixture"), 0.0);
+  EXPECT_EQ(get_output_file_tolerance(ModelKind::kDesign), 0.5);
+  EXPECT_EQ(get_output_file_tolerance(ModelKind::kStock), 2.0);
+  EXPECT_EQ(get_output_file_tolerance(ModelKind::kFixture), 0.0);
   EXPECT_EQ(get_output_file_format(), 1);
   EXPECT_EQ(get_process_mode(), 1);
   EXPECT_EQ(get_process_tp_type(), 1);
   EXPECT_EQ(get_process_op_lib(), "/zeph/steel.olb");
-  EXPECT_EQ(get_model_file_name("Stock"), "/out/bracket.stk");
-  EXPECT_EQ(get_model_file_name("Part"), std::nullopt);
+  EXPECT_EQ(get_model_file_name(ModelKind::kStock), "/out/bracket.stk");
+  EXPECT_EQ(get_model_file_name(ModelKind::kDesign), std::nullopt);
   const std::vector<std::pair<std::string, Frame>> expected = {{"WCS_A", kIdentityFrame},
                                                                {"WCS_B", kTurned}};
   EXPECT_EQ(saved_coordinate_systems(), expected);
@@ -169,18 +168,18 @@ TEST_F(SettingsTest, StoredCoordinateSystemsReplaceTheListRowByRow) {
 TEST_F(SettingsTest, MissingOrUnreadableAttributesLeaveTheSettingsAsTheyWere) {
   make_part();
   set_process_mode(1);
-  set_output_file_tolerance("Part", 0.25);
+  set_output_file_tolerance(ModelKind::kDesign, 0.25);
   save_current_wcs("IN_MEMORY", kTurned);
   set_attribute("HLMProcessCutMode", "fast");
   set_attribute("HLMFileBlankTol", "");
   set_attribute("HLMWcsNum", "0");
   set_process_cut_mode(1);
-  set_output_file_tolerance("Stock", 3.0);
+  set_output_file_tolerance(ModelKind::kStock, 3.0);
   run_main_dialog({}, Close::kCancel);
   EXPECT_EQ(get_process_mode(), 1);
   EXPECT_EQ(get_process_cut_mode(), 1);
-  EXPECT_EQ(get_output_file_tolerance("Part"), 0.25);
-  EXPECT_EQ(get_output_file_tolerance("Stock"), 3.0);
+  EXPECT_EQ(get_output_file_tolerance(ModelKind::kDesign), 0.25);
+  EXPECT_EQ(get_output_file_tolerance(ModelKind::kStock), 3.0);
   EXPECT_EQ(saved_coordinate_systems().size(), 1u);
 }
 

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "host_test_util.h"
-#include "launcher.h"
 #include "test_util.h"
+#include "verify/verifier_launch.h"
 
 namespace hlm_verify_test {
+
+using namespace hlm;
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@ std::string default_plugin_path() {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return "";
-  return (exe.parent_path() / "../../plugin/libhlmverify.so").lexically_normal().string();
+  return (exe.parent_path() / "../lib/libhlmverify.so").lexically_normal().string();
 }
 
 std::string load_and_start_plugin(const std::string& path) {

@@ -7,7 +7,8 @@
 namespace hlm::hlmhost {
 
 // The plug-in next to this executable's build tree:
-// <dir of hlmhost>/../../plugin/libhlmverify.so; "" when the executable's
+// <dir of hlmhost>/../lib/libhlmverify.so (the build tree and an
+// installation lay them out alike); "" when the executable's
 // place cannot be read.
 std::string default_plugin_path();
 

@@ -70,4 +70,13 @@ int UF_ATTR_delete(tag_t object, int type, const char* title) {
   return 0;
 }
 
+int UF_ATTR_count_attributes(tag_t object, int type, int* count) {
+  if (int status = injected_failure("UF_ATTR_count_attributes")) return status;
+  if (int status = check_part(object)) return status;
+  if (int status = check_string_type(type)) return status;
+  if (count == nullptr) return fail(kBadArgument, "No place for the count");
+  *count = static_cast<int>(session().part->attributes.size());
+  return 0;
+}
+
 }  // extern "C"

@@ -113,9 +113,6 @@ std::vector<Triangle> solid_triangles(const Solid& solid, double deflection);
 // solid_triangles does.
 std::pair<Vec3, Vec3> solid_bounds(const Solid& solid);
 
-// Whether `object` is highlighted (UF_DISP_set_highlight); 0 when never set.
-int highlight_state(tag_t object);
-
 // Looks up a CAM node; nullptr when `tag` is not one.
 Node* find_node(tag_t tag);
 

@@ -207,6 +207,8 @@ tag_t find(const std::string& name);
 // The names of a group's direct members, in order.
 std::vector<std::string> member_names(tag_t group);
 std::optional<std::string> attribute(const std::string& title);
+// Whether `object` is highlighted (UF_DISP_set_highlight); 0 when never set.
+int highlight_state(tag_t object);
 
 // --- faults ----------------------------------------------------------------
 // Makes the next `times` calls of the named host operation fail with `status`

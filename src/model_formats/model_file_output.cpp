@@ -1,0 +1,23 @@
+#include "model_formats/model_file_output.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/paths_and_files.h"
+
+namespace hlm {
+
+ModelFileOutput::ModelFileOutput(std::string_view path) : file_(expanded_path(path), "model file") {
+  if (!file_.is_open()) return;
+  // The sink does the buffering; stdio would only copy again.
+  std::setvbuf(file_.stream(), nullptr, _IONBF, 0);
+  sink_ = std::make_unique<ModelSink>(file_.stream());
+}
+
+bool ModelFileOutput::commit() {
+  if (!file_.is_open()) return false;
+  if (!sink_->flush()) file_.fail_write(errno);
+  return file_.commit();
+}
+
+}  // namespace hlm

@@ -1,0 +1,79 @@
+// The buffered byte sink of the model file writers.
+#include "model_formats/model_sink.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "common/atomic_file.h"
+
+namespace hlm {
+
+ModelSink::ModelSink(std::FILE* file, std::size_t capacity)
+    : file_(file), buffer_(std::max(capacity, kMaxReserve)) {
+  ok_ = file_ != nullptr;
+}
+
+ModelSink::ModelSink(std::string& memory, std::size_t capacity)
+    : memory_(&memory), memory_start_(memory.size()), buffer_(std::max(capacity, kMaxReserve)) {}
+
+void ModelSink::write(const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    if (cursor_ == buffer_.size()) drain();
+    const std::size_t chunk = std::min(size, buffer_.size() - cursor_);
+    std::memcpy(buffer_.data() + cursor_, bytes, chunk);
+    cursor_ += chunk;
+    bytes += chunk;
+    size -= chunk;
+  }
+}
+
+bool ModelSink::write_out(const char* data, std::size_t size) {
+  if (size == 0) return true;
+  if (memory_) {
+    memory_->append(data, size);
+    return true;
+  }
+  return file_ && output_fwrite(file_, data, size) == size;
+}
+
+void ModelSink::drain() {
+  // After a failure the bytes are dropped: the file is incomplete anyway and
+  // the caller learns it from ok() / flush().
+  if (ok_ && !write_out(buffer_.data(), cursor_)) ok_ = false;
+  drained_ += cursor_;
+  cursor_ = 0;
+}
+
+bool ModelSink::flush() {
+  drain();
+  if (ok_ && file_ && std::fflush(file_) != 0) ok_ = false;
+  return ok_;
+}
+
+bool ModelSink::patch(std::uint64_t offset, const unsigned char* data, std::size_t size) {
+  if (offset + size > this->size()) {
+    ok_ = false;
+    return false;
+  }
+  if (offset >= drained_) {  // still in the buffer
+    std::memcpy(buffer_.data() + (offset - drained_), data, size);
+    return ok_;
+  }
+  drain();
+  if (!ok_) return false;
+  const char* bytes = reinterpret_cast<const char*>(data);
+  if (memory_) {
+    memory_->replace(memory_start_ + static_cast<std::size_t>(offset), size, bytes, size);
+    return true;
+  }
+  // The file already holds these bytes: seek back, overwrite, return to the end.
+  if (std::fflush(file_) != 0 || fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+      output_fwrite(file_, bytes, size) != size || fseeko(file_, 0, SEEK_END) != 0) {
+    ok_ = false;
+  }
+  return ok_;
+}
+
+}  // namespace hlm

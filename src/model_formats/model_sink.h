@@ -1,0 +1,68 @@
+// The buffered byte sink that the model file writers write to. Writers never
+// open files: the sink streams into an open file (or, for tests, a string)
+// through one buffer of a few MiB, so that a model of millions of triangles
+// never sits in memory whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hlm {
+
+// Bytes still in the buffer when the sink goes away are dropped: callers
+// flush, and a sink that is not flushed belongs to a file being abandoned.
+class ModelSink {
+ public:
+  static constexpr std::size_t kDefaultCapacity = std::size_t{4} << 20;
+  // The most any single reserve may ask for; the buffer is never smaller.
+  static constexpr std::size_t kMaxReserve = 4096;
+
+  // Streams into `file`, which stays owned by the caller.
+  explicit ModelSink(std::FILE* file, std::size_t capacity = kDefaultCapacity);
+  // Streams into `memory` (appended to).
+  explicit ModelSink(std::string& memory, std::size_t capacity = kDefaultCapacity);
+  ModelSink(const ModelSink&) = delete;
+  ModelSink& operator=(const ModelSink&) = delete;
+
+  // Appends bytes.
+  void write(const void* data, std::size_t size);
+  void put(unsigned char byte) {
+    if (cursor_ == buffer_.size()) drain();
+    buffer_[cursor_++] = static_cast<char>(byte);
+  }
+  // Room for at least `size` (at most kMaxReserve) bytes at the returned
+  // cursor; `commit` then advances the cursor to `end`.
+  char* reserve(std::size_t size) {
+    if (buffer_.size() - cursor_ < size) drain();
+    return buffer_.data() + cursor_;
+  }
+  void commit(const char* end) { cursor_ = static_cast<std::size_t>(end - buffer_.data()); }
+
+  // Overwrites bytes written earlier at `offset` from the start; the append
+  // position stays at the end. False (and the sink failed) when the range
+  // was never written.
+  bool patch(std::uint64_t offset, const unsigned char* data, std::size_t size);
+  // Hands the buffer to the destination; false once any write has failed.
+  bool flush();
+  bool ok() const { return ok_; }
+  // Bytes appended so far.
+  std::uint64_t size() const { return drained_ + cursor_; }
+
+ private:
+  void drain();
+  bool write_out(const char* data, std::size_t size);
+
+  std::FILE* file_ = nullptr;
+  std::string* memory_ = nullptr;
+  std::size_t memory_start_ = 0;  // where this sink's bytes begin in *memory_
+  std::vector<char> buffer_;
+  std::size_t cursor_ = 0;
+  std::uint64_t drained_ = 0;  // bytes handed to the destination
+  bool ok_ = true;
+};
+
+}  // namespace hlm

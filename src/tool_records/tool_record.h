@@ -1,0 +1,30 @@
+// A tool as the tool library describes it: its name and number and the 19
+// numbers of the tool-describing program, and the text of its cutter and
+// holder records.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace hlm {
+
+inline constexpr int kToolParams = 19;
+// The tool-describing program's mark of a number that is not set.
+inline constexpr double kParamNotSet = -939.0;
+
+using ToolParams = std::array<double, kToolParams>;
+
+struct ToolRecord {
+  std::string name;
+  double tool_number = 0.0;
+  ToolParams p{};  // p0 = kind code
+  int holder = 0;  // 1 when the kind has a holder record
+  int teeth = 0;   // set when the cutter record is written
+};
+
+// The cutter text that opens a tool's block; stores the teeth count in `tool`.
+std::string printCutter(ToolRecord& tool, int units);
+// The HOLDER section of a turning tool; empty for kinds without a holder.
+std::string printHolder(const ToolRecord& tool);
+
+}  // namespace hlm

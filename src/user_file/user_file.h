@@ -1,0 +1,23 @@
+// The verifier's user file: units, tool library, toolpath list, tool changes,
+// Zephran settings, models, views and coordinate systems.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "common/frames_and_angles.h"
+#include "tool_records/tool_record.h"
+#include "uf.h"
+
+namespace hlm {
+
+void makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,
+                 const std::string& tls_path, int units, std::span<const ToolRecord> tools,
+                 int in_process);
+
+// The default stock box around the part: 0 when found, 1 on failure.
+int getStockData(tag_t part, Vec3& size, Vec3& position, Vec3& rotation);
+// 1 when every element pair differs by less than 1e-06.
+int same_matrix(const Frame& a, const Frame& b);
+
+}  // namespace hlm

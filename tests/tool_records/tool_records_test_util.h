@@ -1,0 +1,45 @@
+// Helpers of the tool library tests: tool rows, exact text blocks and numbers
+// as the records print them.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "tool_records/tool_record.h"
+
+namespace tools_test {
+
+using namespace hlm;
+
+using hlm::ToolRecord;
+
+// A tool record named `name` whose row holds `values` (position, value);
+// every other position is 0.
+inline ToolRecord tool_row(std::string name, std::initializer_list<std::pair<int, double>> values) {
+  ToolRecord tool;
+  tool.name = std::move(name);
+  for (const auto& [position, value] : values) tool.p[position] = value;
+  return tool;
+}
+
+// The lines joined, each ended by a line feed.
+inline std::string lines(std::initializer_list<std::string_view> items) {
+  std::string text;
+  for (std::string_view line : items) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+// A number as C's "%f" writes it.
+inline std::string f6(double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+}  // namespace tools_test
