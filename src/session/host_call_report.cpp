@@ -4,22 +4,14 @@
 
 #include <string>
 
+#include "session/messages.h"
 #include "uf.h"
 #include "uf_ui.h"
 
 namespace hlm {
-
 namespace {
 
 constexpr const char* kWarningTitle = "Warning!";
-
-// The host's text for the status, or "" when it knows none.
-std::string fail_message(int status) {
-  char buffer[UF_FAIL_MESSAGE_BUFSIZE] = {};
-  if (UF_get_fail_message(status, buffer) != 0) return {};
-  buffer[UF_FAIL_MESSAGE_BUFSIZE - 1] = '\0';  // never trust the host to terminate
-  return buffer;
-}
 
 std::string where_line(const char* source, int line, const char* call_text) {
   return std::string(source ? source : "") + ", line " + std::to_string(line) + ":  " +
@@ -27,7 +19,7 @@ std::string where_line(const char* source, int line, const char* call_text) {
 }
 
 std::string status_line(int status) {
-  const std::string message = fail_message(status);
+  const std::string message = host_fail_message(status);
   if (message.empty()) return "    returned a " + std::to_string(status) + "\n";
   return "    returned error " + std::to_string(status) + ":  " + message + "\n";
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "session/messages.h"
 #include "session/text_catalogue.h"
 #include "uf_ui.h"
 
@@ -73,8 +74,7 @@ struct SpawnSetup {
 void show_launch_failure(const std::string& launcher, int error) {
   std::string text = getNativeText("torvaneLaunchError:Could not start TORVANE:");
   text += " " + launcher + " (" + std::strerror(error) + ")";
-  UF_UI_display_nonmodal_msg(getNativeText("error:Error!!!").c_str(), text.c_str(),
-                             UF_UI_MSG_POS_CURSOR);
+  show_error_text(text, UF_UI_MSG_POS_CURSOR);
 }
 
 }  // namespace
