@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "readers/number_fields.h"
 #include "common/string_utils.h"
+#include "readers/number_fields.h"
 #include "readers/tool_library.h"
 #include "readers/tool_shape_reader.h"
 

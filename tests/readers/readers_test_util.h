@@ -45,7 +45,8 @@ std::vector<std::string> messages(const Result& result) {
 #define EXPECT_READS_CLEAN(result) \
   EXPECT_TRUE((result).ok()) << testing::PrintToString(readers_test::messages(result))
 
-inline void expect_vec(const hlm::readers::Vec3& actual, const hlm::readers::Vec3& expected, double tolerance = 0) {
+inline void expect_vec(const hlm::readers::Vec3& actual, const hlm::readers::Vec3& expected,
+                       double tolerance = 0) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
 }
 

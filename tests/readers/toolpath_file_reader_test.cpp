@@ -92,24 +92,24 @@ TEST(ClsReader, ProgramGivesBackOperationsToolsSystemsAndMotion) {
 
 TEST(NcProgramReader, ProgramGivesBackOperationsToolChangesAndMoves) {
   const auto result = hlm::readers::read_nc_program(lines({
-                                               "%",
-                                               "(POST MILL_3_AXIS)",
-                                               "G90 G21",
-                                               "(OPERATION OP_ROUGH)",
-                                               "T7 M6",
-                                               "G0 X25.4000 Y0.0000 Z5.0000",
-                                               "G1 X50.8000 Y-12.7000 Z5.0000",
-                                               "(OPERATION OP_DRILL)",
-                                               "T0 M6",
-                                               "G0 X0.0000 Y0.0000 Z2.5400",
-                                               "(OPERATION OP_FINISH)",
-                                               "T7 M6",
-                                               "(OPERATION OP_SAME_TOOL)",
-                                               "G0 X1.0000 Y-2.0000 Z3.0000",
-                                               "M30",
-                                               "%",
-                                           }),
-                                           "program_a.ptp");
+                                                        "%",
+                                                        "(POST MILL_3_AXIS)",
+                                                        "G90 G21",
+                                                        "(OPERATION OP_ROUGH)",
+                                                        "T7 M6",
+                                                        "G0 X25.4000 Y0.0000 Z5.0000",
+                                                        "G1 X50.8000 Y-12.7000 Z5.0000",
+                                                        "(OPERATION OP_DRILL)",
+                                                        "T0 M6",
+                                                        "G0 X0.0000 Y0.0000 Z2.5400",
+                                                        "(OPERATION OP_FINISH)",
+                                                        "T7 M6",
+                                                        "(OPERATION OP_SAME_TOOL)",
+                                                        "G0 X1.0000 Y-2.0000 Z3.0000",
+                                                        "M30",
+                                                        "%",
+                                                    }),
+                                                    "program_a.ptp");
   EXPECT_READS_CLEAN(result);
   const hlm::readers::NcProgram& nc = result.value;
   EXPECT_EQ(nc.post, "MILL_3_AXIS");
@@ -127,8 +127,8 @@ TEST(NcProgramReader, ProgramGivesBackOperationsToolChangesAndMoves) {
   // The same tool again: no tool change is written.
   EXPECT_FALSE(nc.operations[3].tool_change);
 
-  const auto inch =
-      hlm::readers::read_nc_program(lines({"%", "(POST LATHE 2 AXIS)", "G90 G20", "M30", "%"}), "inch.ptp");
+  const auto inch = hlm::readers::read_nc_program(
+      lines({"%", "(POST LATHE 2 AXIS)", "G90 G20", "M30", "%"}), "inch.ptp");
   EXPECT_READS_CLEAN(inch);
   EXPECT_EQ(inch.value.post, "LATHE 2 AXIS");
   EXPECT_EQ(inch.value.units, LengthUnits::kInch);

@@ -164,7 +164,8 @@ TEST(ExampleOutputs, TurningExampleReadsBackWhole) {
   EXPECT_EQ(called, listed);
   // STL models, with one normal per facet.
   ASSERT_EQ(e.models.size(), 3u);
-  for (const hlm::readers::ModelFile& model : e.models) EXPECT_EQ(model.triangles.at(0).normal_count, 1);
+  for (const hlm::readers::ModelFile& model : e.models)
+    EXPECT_EQ(model.triangles.at(0).normal_count, 1);
 }
 
 }  // namespace
