@@ -12,6 +12,7 @@
 #include "dialog_fixture.h"
 #include "document.h"
 #include "sim.h"
+#include "solid_files.h"
 
 namespace hlm_host_test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(DocumentTest, DocumentedExamplesLoad) {
     // The examples name solid files beside the document.
     const std::regex file(R"re("(step|stl|brep)": "([^"]+)")re");
     for (std::sregex_iterator it(block.begin(), block.end(), file), end; it != end; ++it) {
-      write_file(dir / (*it)[2].str(), "solid\n");
+      hlm_host_test::write_box_file((*it)[1].str(), dir / (*it)[2].str());
     }
     EXPECT_NO_THROW(load(block)) << block;
   }
@@ -57,7 +58,7 @@ TEST_F(DocumentTest, DocumentedExamplesLoad) {
 }
 
 TEST_F(DocumentTest, BuildsThePartItsSolidsAndCamSetup) {
-  write_file(dir / "design.step", "ISO-10303-21;\n");
+  hlm_host_test::write_box_file("step", dir / "design.step");
   load(R"({
     "part": {"name": "/parts/bracket.prt", "units": "inch",
              "attributes": {"HLMOutputDir": "/out", "HLMFileType": "1"},

@@ -14,6 +14,7 @@
 #include "internal.h"
 #include "script.h"
 #include "sim.h"
+#include "solid_files.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
 
@@ -207,7 +208,7 @@ TEST(ScriptDocs, DocumentedExamplesFitTheShippedDialogsAndTheDocumentedPart) {
   ASSERT_FALSE(part.empty());
   const std::regex file(R"re("(step|stl|brep)": "([^"]+)")re");
   for (std::sregex_iterator it(part.begin(), part.end(), file), end; it != end; ++it) {
-    write_file(dir / (*it)[2].str(), "solid\n");
+    hlm_host_test::write_box_file((*it)[1].str(), dir / (*it)[2].str());
   }
   write_file(dir / "bracket.json", part);
   hlm::sim::Document::load(dir / "bracket.json");

@@ -12,6 +12,7 @@
 
 #include "atomic_write.h"
 #include "sim.h"
+#include "solid_store.h"
 #include "strict_json.h"
 #include "tool_parameters.h"
 
@@ -199,10 +200,12 @@ class Builder {
     static constexpr std::pair<const char*, SolidSource> kFileKinds[] = {
         {"step", SolidSource::kStep}, {"brep", SolidSource::kBrep}, {"stl", SolidSource::kStl}};
     std::optional<tag_t> tag;
+    const char* file_key = nullptr;
     for (const auto& [key, source] : kFileKinds) {
       if (const Json* file = reader.optional(key)) {
         if (tag) reader.at(key).fail("a solid has one source");
         tag = add_file_solid(name, source, existing_file(*file, reader.at(key)));
+        file_key = key;
       }
     }
     if (const Json* triangles = reader.optional("triangles")) {
@@ -210,6 +213,22 @@ class Builder {
       tag = add_inline_solid(name, inline_triangles(*triangles, reader.at("triangles")));
     }
     if (!tag) reader.place().fail("give one of \"step\", \"brep\", \"stl\" or \"triangles\"");
+    if (const Json* value = reader.optional("units")) {
+      Solid& solid = session().solids.at(*tag);
+      if (solid.source != SolidSource::kBrep && solid.source != SolidSource::kStl) {
+        reader.at("units").fail("only BREP and STL files take units; a STEP file has its own");
+      }
+      solid.file_units = units(*value, reader.at("units"));
+    }
+    // The file is read now, once for the run: a file that is not a solid
+    // file is bad input like a document that is not JSON.
+    if (file_key != nullptr) {
+      try {
+        load_solid(session().solids.at(*tag));
+      } catch (const std::runtime_error& error) {
+        reader.at(file_key).fail(error.what());
+      }
+    }
     return *tag;
   }
 

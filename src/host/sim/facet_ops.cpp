@@ -2,9 +2,11 @@
 // around the part's solids.
 //
 // A facet request's distance tolerances apply when their flag is on: the
-// smaller of the switched-on positive tolerances is the linear deflection;
-// otherwise the host's default applies (see tessellation.cpp). Facet models
-// are kept per solid and deflection, so asking again gives the same model.
+// smaller of the switched-on positive tolerances is the linear deflection,
+// in the part's units; otherwise the host's default applies (see
+// solid_store.h). Facet models are kept per solid and deflection, so asking
+// again gives the same model; a model shares the solid's mesh, and the facet
+// walk reads it in place.
 //
 // Box zones: the box around all solids of the part, grown by the clearance
 // on every side, divided into divisions[0] x divisions[1] x divisions[2]
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "internal.h"
+#include "solid_store.h"
 #include "uf_facet.h"
 
 namespace {
@@ -46,15 +49,16 @@ const FacetModel* model_or_fail(tag_t model, int& status) {
   return &it->second;
 }
 
-const Triangle* facet_or_fail(tag_t model, int facet_id, const FacetModel*& facets, int& status) {
-  facets = model_or_fail(model, status);
+// The model holding `facet_id`, or nullptr with the failure in `status`.
+const FacetModel* facet_or_fail(tag_t model, int facet_id, int& status) {
+  const FacetModel* facets = model_or_fail(model, status);
   if (facets == nullptr) return nullptr;
-  if (facet_id < 0 || static_cast<std::size_t>(facet_id) >= facets->triangles.size()) {
+  if (facet_id < 0 || static_cast<std::size_t>(facet_id) >= facets->mesh->size()) {
     status = fail(kUnknownFacet, "No facet " + std::to_string(facet_id) + " in facet model " +
                                      std::to_string(model));
     return nullptr;
   }
-  return &facets->triangles[static_cast<std::size_t>(facet_id)];
+  return facets;
 }
 
 int make_facet_model(const Solid& solid, double deflection, tag_t& model) {
@@ -66,7 +70,7 @@ int make_facet_model(const Solid& solid, double deflection, tag_t& model) {
   }
   FacetModel facets;
   try {
-    facets.triangles = solid_triangles(solid, deflection);
+    facets.mesh = solid_facets(solid, deflection);
   } catch (const std::exception& error) {
     return fail(kFacetFailed, "Cannot facet solid " + solid.name + ": " + error.what());
   }
@@ -178,7 +182,7 @@ int UF_FACET_cycle_facets(tag_t facet_model, int* facet_id) {
   int status = 0;
   const FacetModel* facets = model_or_fail(facet_model, status);
   if (facets == nullptr) return status;
-  const int count = static_cast<int>(facets->triangles.size());
+  const int count = static_cast<int>(facets->mesh->size());
   if (current < UF_FACET_NULL_FACET_ID || current >= count) {
     return fail(kUnknownFacet, "No facet " + std::to_string(current) + " in facet model " +
                                    std::to_string(facet_model));
@@ -191,12 +195,13 @@ int UF_FACET_ask_vertices_of_facet(tag_t facet_model, int facet_id, int* count,
                                    double vertices[][3]) {
   if (int status = injected_failure("UF_FACET_ask_vertices_of_facet")) return status;
   if (count == nullptr || vertices == nullptr) return fail(kBadArgument, "No place for vertices");
-  const FacetModel* facets = nullptr;
   int status = 0;
-  const Triangle* triangle = facet_or_fail(facet_model, facet_id, facets, status);
-  if (triangle == nullptr) return status;
+  const FacetModel* facets = facet_or_fail(facet_model, facet_id, status);
+  if (facets == nullptr) return status;
   *count = facets->bad_facet == facet_id ? kBadFacetVertices : kVerticesPerFacet;
-  for (int k = 0; k < *count; ++k) std::copy_n(triangle->vertices[k].begin(), 3, vertices[k]);
+  // The caller's array holds max_facet_edges >= 3 entries (checked when the
+  // model was made).
+  facets->mesh->corners(static_cast<std::size_t>(facet_id), vertices);
   return 0;
 }
 
@@ -204,12 +209,11 @@ int UF_FACET_ask_normals_of_facet(tag_t facet_model, int facet_id, int* count,
                                   double normals[][3]) {
   if (int status = injected_failure("UF_FACET_ask_normals_of_facet")) return status;
   if (count == nullptr || normals == nullptr) return fail(kBadArgument, "No place for normals");
-  const FacetModel* facets = nullptr;
   int status = 0;
-  const Triangle* triangle = facet_or_fail(facet_model, facet_id, facets, status);
-  if (triangle == nullptr) return status;
+  const FacetModel* facets = facet_or_fail(facet_model, facet_id, status);
+  if (facets == nullptr) return status;
   *count = kVerticesPerFacet;
-  for (int k = 0; k < *count; ++k) std::copy_n(triangle->normals[k].begin(), 3, normals[k]);
+  facets->mesh->normals(static_cast<std::size_t>(facet_id), normals);
   return 0;
 }
 

@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "facet_mesh.h"
 #include "sim.h"
 #include "uf_facet.h"
 
@@ -77,18 +79,23 @@ int fail(int status, std::string text);
 // The text recorded for `status`, if any.
 std::optional<std::string> fail_text(int status);
 
-// A facet model made by UF_FACET_facet_solid.
+// A facet model made by UF_FACET_facet_solid: the solid's mesh, shared
+// with the solid store, not a copy.
 struct FacetModel {
   tag_t tag = NULL_TAG;
   tag_t solid = NULL_TAG;
-  std::vector<Triangle> triangles;
+  std::shared_ptr<const FacetMesh> mesh;
   std::optional<int> bad_facet;
 };
+
+// What the solid store keeps of one solid (solid_store.cpp).
+struct LoadedSolid;
 
 // Host state that the public Session does not carry.
 struct HostState {
   tag_t next_tag = 1;
-  std::map<std::string, std::pair<int, int>> injected;  // operation: status, times left
+  // operation: status, times left; looked up without building a string
+  std::map<std::string, std::pair<int, int>, std::less<>> injected;
   std::map<int, std::string> fail_texts;
   std::map<tag_t, int> highlights;
   std::string translation;  // UF_translate_variable's answer, valid until the next call
@@ -96,6 +103,8 @@ struct HostState {
   UF_FACET_parameters_t facet_defaults{};
   std::map<tag_t, FacetModel> facet_models;
   std::map<std::pair<tag_t, double>, tag_t> facet_cache;  // solid + deflection: model
+  std::map<tag_t, std::shared_ptr<LoadedSolid>> loaded_solids;  // solid store, by solid
+  bool parallel_meshing = true;
 };
 
 HostState& host_state();
@@ -103,15 +112,6 @@ HostState& host_state();
 tag_t new_tag();
 // The host's own facet defaults, as a fresh host starts with them.
 UF_FACET_parameters_t host_facet_defaults();
-
-// The triangles of a solid: inline ones as they are, an STL file as it is,
-// a STEP or BREP file tessellated with the linear deflection `deflection`
-// (<= 0: the host's default). Throws std::runtime_error with the reason
-// when the solid cannot be read or tessellated.
-std::vector<Triangle> solid_triangles(const Solid& solid, double deflection);
-// The solid's axis-aligned bounds: minimum and maximum corner. Throws as
-// solid_triangles does.
-std::pair<Vec3, Vec3> solid_bounds(const Solid& solid);
 
 // Looks up a CAM node; nullptr when `tag` is not one.
 Node* find_node(tag_t tag);

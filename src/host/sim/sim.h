@@ -36,6 +36,9 @@ struct Solid {
   std::string name;
   SolidSource source = SolidSource::kInline;
   std::string path;                  // STEP, BREP or STL file
+  // Units a BREP or STL file is written in (1 metric, 2 inch); 0: the
+  // part's. A STEP file carries its own.
+  int file_units = 0;
   std::vector<Triangle> triangles;   // inline triangles
   // Test seam: the facet with this index is reported with only 2 vertices.
   std::optional<int> bad_facet;
@@ -209,6 +212,13 @@ std::vector<std::string> member_names(tag_t group);
 std::optional<std::string> attribute(const std::string& title);
 // Whether `object` is highlighted (UF_DISP_set_highlight); 0 when never set.
 int highlight_state(tag_t object);
+
+// Whether the solid is a sheet body: its file holds no closed solid. The
+// selection of solids does not offer sheet bodies.
+bool is_sheet_body(tag_t solid);
+// Whether STEP and BREP solids are meshed on every core (the default) or on
+// one; the result is the same.
+void set_parallel_meshing(bool parallel);
 
 // --- faults ----------------------------------------------------------------
 // Makes the next `times` calls of the named host operation fail with `status`

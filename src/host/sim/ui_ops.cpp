@@ -27,8 +27,11 @@ std::unique_ptr<Selection>& open_selection() {
   return selection;
 }
 
-// Only solids exist as graphical objects here; other objects have no type.
-int object_type(tag_t object) { return session().solids.contains(object) ? UF_solid_type : 0; }
+// Only solid bodies can be picked here; sheet bodies and other objects have
+// no type a selection mask names.
+int object_type(tag_t object) {
+  return session().solids.contains(object) && !is_sheet_body(object) ? UF_solid_type : 0;
+}
 
 bool object_exists(tag_t object) { return object_name(object) != nullptr; }
 

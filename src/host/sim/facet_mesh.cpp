@@ -1,0 +1,89 @@
+#include "facet_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace hlm::sim {
+
+Vec3 winding_normal(const double a[3], const double b[3], const double c[3]) {
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const double x = u[1] * v[2] - u[2] * v[1];
+  const double y = u[2] * v[0] - u[0] * v[2];
+  const double z = u[0] * v[1] - u[1] * v[0];
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (length <= std::numeric_limits<double>::min()) return {0.0, 0.0, 0.0};
+  return {x / length, y / length, z / length};
+}
+
+std::size_t FacetMesh::size() const {
+  if (!node_facets.empty()) return node_facets.size();
+  if (!float_corners.empty()) return float_corners.size() / 9;
+  return double_corners.size() / 9;
+}
+
+void FacetMesh::corners(std::size_t facet, double out[][3]) const {
+  if (!node_facets.empty()) {
+    const auto& indices = node_facets[facet];
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& node = nodes[indices[k]];
+      for (int i = 0; i < 3; ++i) out[k][i] = node[i] * scale;
+    }
+  } else if (!float_corners.empty()) {
+    const float* corner = float_corners.data() + facet * 9;
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < 3; ++i) out[k][i] = static_cast<double>(corner[3 * k + i]) * scale;
+    }
+  } else {
+    const double* corner = double_corners.data() + facet * 9;
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < 3; ++i) out[k][i] = corner[3 * k + i] * scale;
+    }
+  }
+}
+
+void FacetMesh::normals(std::size_t facet, double out[][3]) const {
+  if (!corner_normals.empty()) {
+    const double* normal = corner_normals.data() + facet * 9;
+    for (int k = 0; k < 3; ++k) std::copy_n(normal + 3 * k, 3, out[k]);
+    return;
+  }
+  double corner[3][3];
+  corners(facet, corner);
+  const Vec3 flat = winding_normal(corner[0], corner[1], corner[2]);
+  for (int k = 0; k < 3; ++k) {
+    const Vec3* surface = node_facets.empty() ? nullptr : &node_normals[node_facets[facet][k]];
+    // A surface normal on the other side of the facet (a pole, a seam, a
+    // badly parameterised surface) would turn the facet inside out.
+    // A facet without area has no side to disagree with.
+    const bool flat_is_zero = flat[0] == 0.0 && flat[1] == 0.0 && flat[2] == 0.0;
+    const bool agrees =
+        surface != nullptr && !std::isnan((*surface)[0]) &&
+        (flat_is_zero ||
+         (*surface)[0] * flat[0] + (*surface)[1] * flat[1] + (*surface)[2] * flat[2] > 0.0);
+    std::copy_n((agrees ? *surface : flat).begin(), 3, out[k]);
+  }
+}
+
+void FacetMesh::include(double x, double y, double z) {
+  if (low[0] > high[0]) {
+    low = high = {x, y, z};
+    return;
+  }
+  low = {std::min(low[0], x), std::min(low[1], y), std::min(low[2], z)};
+  high = {std::max(high[0], x), std::max(high[1], y), std::max(high[2], z)};
+}
+
+std::pair<Vec3, Vec3> FacetMesh::bounds() const {
+  if (low[0] > high[0]) throw std::runtime_error("it has no triangles");
+  Vec3 a{}, b{};
+  for (int k = 0; k < 3; ++k) {
+    a[k] = std::min(low[k] * scale, high[k] * scale);
+    b[k] = std::max(low[k] * scale, high[k] * scale);
+  }
+  return {a, b};
+}
+
+}  // namespace hlm::sim

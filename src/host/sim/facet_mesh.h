@@ -1,0 +1,59 @@
+// The triangles of a solid as the host keeps them: compact, built once, and
+// read in place by the facet walk (no triangle is built per facet asked).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sim.h"
+
+namespace hlm::sim {
+
+struct FacetMesh {
+  // One of three layouts holds the facets:
+  // - corners of a binary STL file, 9 floats per facet, exactly as written;
+  std::vector<float> float_corners;
+  // - corners of a text STL file or of inline triangles, 9 doubles per facet;
+  std::vector<double> double_corners;
+  // - a tessellated solid: nodes in the solid's coordinates, each with its
+  //   surface normal (NaN where the surface has none), and each facet as
+  //   three node indices, wound outward.
+  std::vector<Vec3> nodes;
+  std::vector<Vec3> node_normals;
+  std::vector<std::array<std::uint32_t, 3>> node_facets;
+
+  // Inline triangles may bring their own vertex normals, 9 per facet.
+  std::vector<double> corner_normals;
+
+  // Coordinates are multiplied by `scale` on the way out (a file written in
+  // other units than the part's).
+  double scale = 1.0;
+  // Bounds of the facets' corners, unscaled; empty (low > high) without
+  // facets.
+  Vec3 low{1.0, 1.0, 1.0};
+  Vec3 high{0.0, 0.0, 0.0};
+
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+
+  // The facet's three corners in the part's units.
+  void corners(std::size_t facet, double out[][3]) const;
+  // The facet's three vertex normals: given ones as they are; a surface
+  // normal where it agrees with the facet's winding; else the facet's own
+  // normal (zero for a facet without area).
+  void normals(std::size_t facet, double out[][3]) const;
+
+  // Widens the bounds to hold `point` (unscaled).
+  void include(double x, double y, double z);
+  // The bounds in the part's units; throws std::runtime_error without facets.
+  std::pair<Vec3, Vec3> bounds() const;
+};
+
+// The unit normal of the triangle (a, b, c) by its winding, or zero when it
+// has no area. Computed as the host always has, so that model files keep
+// their bytes.
+Vec3 winding_normal(const double a[3], const double b[3], const double c[3]);
+
+}  // namespace hlm::sim
