@@ -20,6 +20,8 @@ namespace hlm_host_test {
 inline void write_step(const std::string& path, const TopoDS_Shape& shape,
                        const char* unit = "MM") {
   STEPControl_Writer writer;
+  // The shape is in millimetres; the file in `unit`.
+  Interface_Static::SetCVal("xstep.cascade.unit", "MM");
   Interface_Static::SetCVal("write.step.unit", unit);
   if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone ||
       writer.Write(path.c_str()) != IFSelect_RetDone) {

@@ -40,10 +40,26 @@ constexpr int kCurvatureSamples = 5;
 
 double millimetres_per_unit(int units) { return units == 2 ? kMillimetresPerInch : 1.0; }
 
+// OpenCASCADE's unit for shapes is process-wide (its STEP writer reads it
+// too): set for one reading, then put back.
+class CascadeUnit {
+ public:
+  explicit CascadeUnit(const char* unit) : previous_(Interface_Static::CVal(kName)) {
+    Interface_Static::SetCVal(kName, unit);
+  }
+  ~CascadeUnit() { Interface_Static::SetCVal(kName, previous_.c_str()); }
+  CascadeUnit(const CascadeUnit&) = delete;
+  CascadeUnit& operator=(const CascadeUnit&) = delete;
+
+ private:
+  static constexpr const char* kName = "xstep.cascade.unit";
+  std::string previous_;
+};
+
 TopoDS_Shape read_step(const std::string& path, int part_units) {
   STEPControl_Reader reader;
   // The reader converts every length from the file's own unit into this one.
-  Interface_Static::SetCVal("xstep.cascade.unit", part_units == 2 ? "INCH" : "MM");
+  const CascadeUnit unit(part_units == 2 ? "INCH" : "MM");
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
     throw std::runtime_error(path + ": not a readable STEP file");
   }
@@ -83,8 +99,8 @@ bool holds_closed_solid(const TopoDS_Shape& shape) {
 // chord error, the mesher's angular limit, and the extent itself bound it.
 double mesh_step(double curvature, double deflection, double extent) {
   if (curvature <= 0.0) return extent;
-  return std::min({std::sqrt(8.0 * deflection / curvature), kAngularDeflection / curvature,
-                   extent});
+  return std::min(
+      {std::sqrt(8.0 * deflection / curvature), kAngularDeflection / curvature, extent});
 }
 
 // Largest and smallest principal curvatures seen on a grid over the face.

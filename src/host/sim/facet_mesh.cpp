@@ -44,6 +44,22 @@ void FacetMesh::corners(std::size_t facet, double out[][3]) const {
   }
 }
 
+// The facet's own normal, or for a facet without area (at a pole, where
+// nodes meet) the mean of its corners' surface normals.
+Vec3 FacetMesh::facet_normal(std::size_t facet, const double corner[][3]) const {
+  const Vec3 flat = winding_normal(corner[0], corner[1], corner[2]);
+  if (flat != Vec3{0.0, 0.0, 0.0} || node_facets.empty()) return flat;
+  Vec3 sum{0.0, 0.0, 0.0};
+  for (std::uint32_t node : node_facets[facet]) {
+    const Vec3& n = node_normals[node];
+    if (std::isnan(n[0])) continue;
+    for (int i = 0; i < 3; ++i) sum[i] += n[i];
+  }
+  const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  if (length <= std::numeric_limits<double>::min()) return flat;
+  return {sum[0] / length, sum[1] / length, sum[2] / length};
+}
+
 void FacetMesh::normals(std::size_t facet, double out[][3]) const {
   if (!corner_normals.empty()) {
     const double* normal = corner_normals.data() + facet * 9;
@@ -52,17 +68,14 @@ void FacetMesh::normals(std::size_t facet, double out[][3]) const {
   }
   double corner[3][3];
   corners(facet, corner);
-  const Vec3 flat = winding_normal(corner[0], corner[1], corner[2]);
+  const Vec3 flat = facet_normal(facet, corner);
   for (int k = 0; k < 3; ++k) {
     const Vec3* surface = node_facets.empty() ? nullptr : &node_normals[node_facets[facet][k]];
     // A surface normal on the other side of the facet (a pole, a seam, a
     // badly parameterised surface) would turn the facet inside out.
-    // A facet without area has no side to disagree with.
-    const bool flat_is_zero = flat[0] == 0.0 && flat[1] == 0.0 && flat[2] == 0.0;
     const bool agrees =
         surface != nullptr && !std::isnan((*surface)[0]) &&
-        (flat_is_zero ||
-         (*surface)[0] * flat[0] + (*surface)[1] * flat[1] + (*surface)[2] * flat[2] > 0.0);
+        (*surface)[0] * flat[0] + (*surface)[1] * flat[1] + (*surface)[2] * flat[2] > 0.0;
     std::copy_n((agrees ? *surface : flat).begin(), 3, out[k]);
   }
 }

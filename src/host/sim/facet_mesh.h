@@ -41,9 +41,13 @@ struct FacetMesh {
   // The facet's three corners in the part's units.
   void corners(std::size_t facet, double out[][3]) const;
   // The facet's three vertex normals: given ones as they are; a surface
-  // normal where it agrees with the facet's winding; else the facet's own
-  // normal (zero for a facet without area).
+  // normal where it agrees with the facet's own normal; else the facet's
+  // own normal (zero for an STL facet without area).
   void normals(std::size_t facet, double out[][3]) const;
+
+  // The facet's own normal by its winding; for a tessellated facet without
+  // area, the mean of its corners' surface normals.
+  Vec3 facet_normal(std::size_t facet, const double corner[][3]) const;
 
   // Widens the bounds to hold `point` (unscaled).
   void include(double x, double y, double z);

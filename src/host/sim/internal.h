@@ -105,6 +105,8 @@ struct HostState {
   std::map<std::pair<tag_t, double>, tag_t> facet_cache;  // solid + deflection: model
   std::map<tag_t, std::shared_ptr<LoadedSolid>> loaded_solids;  // solid store, by solid
   bool parallel_meshing = true;
+  // Facet requests estimated above this many triangles fail; tests lower it.
+  double triangle_limit = 20e6;
 };
 
 HostState& host_state();

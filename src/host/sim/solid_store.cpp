@@ -20,9 +20,9 @@
 namespace hlm::sim {
 
 struct LoadedSolid {
-  std::optional<std::string> error;          // why the file could not be read
-  std::shared_ptr<const FacetMesh> triangles;  // STL files and inline triangles
-  std::optional<CadSolid> cad;                 // STEP and BREP files
+  std::optional<std::string> error;                           // why the file could not be read
+  std::shared_ptr<const FacetMesh> triangles;                 // STL files and inline triangles
+  std::optional<CadSolid> cad;                                // STEP and BREP files
   std::map<double, std::shared_ptr<const FacetMesh>> meshes;  // CAD: by deflection
 };
 
@@ -34,6 +34,13 @@ std::string number_text(double value) {
   std::ostringstream text;
   text.precision(6);
   text << value;
+  return text.str();
+}
+
+std::string whole_number(double value) {
+  std::ostringstream text;
+  text.precision(0);
+  text << std::fixed << std::round(value);
   return text.str();
 }
 
@@ -103,9 +110,9 @@ double usable_deflection(const Solid& solid, const CadSolid& cad, double request
   const double floor = cad.size() * kToleranceFloorShare;
   if (deflection >= floor) return deflection;
   record_ui("message", kMessageTitle,
-            "The tolerance " + number_text(deflection) + " for solid " + solid.name +
-                " is below " + number_text(kToleranceFloorShare) +
-                " of its size; the tolerance used is " + number_text(floor),
+            "The tolerance " + number_text(deflection) + " for solid " + solid.name + " is below " +
+                number_text(kToleranceFloorShare) + " of its size; the tolerance used is " +
+                number_text(floor),
             UF_UI_MSG_POS_TOP);
   return floor;
 }
@@ -116,10 +123,12 @@ std::shared_ptr<const FacetMesh> cad_facets(const Solid& solid, LoadedSolid& sto
   const double deflection = usable_deflection(solid, cad, requested);
   if (auto it = store.meshes.find(deflection); it != store.meshes.end()) return it->second;
   const double estimate = cad.estimated_triangles(deflection);
-  if (estimate > kMaxEstimatedTriangles) {
-    throw std::runtime_error("at the tolerance " + number_text(deflection) + " it would give about " +
-                             number_text(std::round(estimate)) + " triangles, more than the " +
-                             number_text(kMaxEstimatedTriangles) + " a facet model may hold");
+  const double limit = host_state().triangle_limit;
+  if (estimate > limit) {
+    throw std::runtime_error("at the tolerance " + number_text(deflection) +
+                             " it would give about " + whole_number(estimate) +
+                             " triangles, more than the " + whole_number(limit) +
+                             " a facet model may hold");
   }
   MeshOutcome outcome = cad.mesh(deflection, host_state().parallel_meshing);
   if (outcome.mesh.empty()) {

@@ -19,8 +19,8 @@ inline constexpr double kDefaultInchTolerance = 0.005;
 // Tolerances below this share of the solid's bounding-box diagonal are
 // raised to it.
 inline constexpr double kToleranceFloorShare = 1e-6;
-// A facet request whose estimate is above this fails before meshing.
-inline constexpr double kMaxEstimatedTriangles = 20e6;
+// A facet request whose estimate is above the host's triangle limit (20
+// million, HostState::triangle_limit) fails before meshing.
 
 // Reads the solid's file now (the document loader checks files this way).
 // Throws std::runtime_error naming the file and the problem.

@@ -57,9 +57,8 @@ bool starts_with_solid(std::string_view head) {
   const auto first = head.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos || head.size() - first < 5) return false;
   std::string word(head.substr(first, 5));
-  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return word == "solid";
 }
 
@@ -100,9 +99,7 @@ void read_binary(std::ifstream& in, const std::string& path, std::uintmax_t size
 // call.
 class TextScanner {
  public:
-  TextScanner(std::ifstream& in, const std::string& path) : in_(in), path_(path) {
-    in_.seekg(0);
-  }
+  TextScanner(std::ifstream& in, const std::string& path) : in_(in), path_(path) { in_.seekg(0); }
 
   // The next word, or empty at the end of the file.
   std::string_view word() {
@@ -138,7 +135,9 @@ class TextScanner {
   }
 
  private:
-  static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+  static bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+  }
 
   bool at_end() const { return position_ >= filled_ && eof_; }
 
@@ -235,8 +234,7 @@ void read_facet(TextScanner& scanner, FacetMesh& mesh) {
   for (int k = 0; k < 3; ++k) mesh.include(corner[3 * k], corner[3 * k + 1], corner[3 * k + 2]);
 }
 
-void read_text(std::ifstream& in, const std::string& path, std::uintmax_t size,
-               FacetMesh& mesh) {
+void read_text(std::ifstream& in, const std::string& path, std::uintmax_t size, FacetMesh& mesh) {
   mesh.double_corners.reserve(static_cast<std::size_t>(size / kShortestTextFacet) * 9);
   TextScanner scanner(in, path);
   expect(scanner, "solid");
