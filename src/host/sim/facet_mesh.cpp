@@ -1,11 +1,32 @@
 #include "facet_mesh.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
 namespace hlm::sim {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this, ordinary memory: huge pages would only waste their rest.
+constexpr std::size_t kBulkThreshold = 4 * kHugePage;
+
+}  // namespace
+
+void* allocate_bulk(std::size_t bytes) {
+  if (bytes < kBulkThreshold) return std::malloc(bytes == 0 ? 1 : bytes);
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* memory = std::aligned_alloc(kHugePage, rounded);
+  // Only advice: where the kernel does not take it, ordinary pages serve.
+  if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
+  return memory;
+}
+
+void release_bulk(void* memory) noexcept { std::free(memory); }
 
 Vec3 winding_normal(const double a[3], const double b[3], const double c[3]) {
   const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};

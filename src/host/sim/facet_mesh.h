@@ -5,18 +5,53 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "sim.h"
 
 namespace hlm::sim {
 
+// Memory for a mesh's large arrays that the kernel may back with huge pages
+// (a read of millions of facets then takes far fewer page faults), nullptr
+// when there is none. Released with release_bulk.
+void* allocate_bulk(std::size_t bytes);
+void release_bulk(void* memory) noexcept;
+
+// An allocator for those arrays. It leaves elements uninitialised until
+// written, so that a reader fills fresh memory once instead of after zeroes.
+template <class T>
+struct BulkAllocator {
+  using value_type = T;
+  BulkAllocator() = default;
+  template <class U>
+  BulkAllocator(const BulkAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (void* memory = allocate_bulk(count * sizeof(T))) return static_cast<T*>(memory);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* memory, std::size_t) noexcept { release_bulk(memory); }
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+  bool operator==(const BulkAllocator&) const noexcept { return true; }
+};
+
+template <class T>
+using BulkVector = std::vector<T, BulkAllocator<T>>;
+
 struct FacetMesh {
   // One of three layouts holds the facets:
   // - corners of a binary STL file, 9 floats per facet, exactly as written;
-  std::vector<float> float_corners;
+  BulkVector<float> float_corners;
   // - corners of a text STL file or of inline triangles, 9 doubles per facet;
-  std::vector<double> double_corners;
+  BulkVector<double> double_corners;
   // - a tessellated solid: nodes in the solid's coordinates, each with its
   //   surface normal (NaN where the surface has none), and each facet as
   //   three node indices, wound outward.

@@ -27,6 +27,12 @@ using namespace hlm::sim;
 constexpr int kVerticesPerFacet = 3;
 constexpr int kBadFacetVertices = 2;
 
+// The facet walk calls these operations once per facet; without injected
+// failures (every run but a test's) they skip the lookup.
+int injected_facet_failure(const char* operation) {
+  return host_state().injected.empty() ? 0 : injected_failure(operation);
+}
+
 double requested_deflection(const UF_FACET_parameters_t& request) {
   double deflection = std::numeric_limits<double>::max();
   if (request.specify_surface_tolerance && request.surface_dist_tolerance > 0.0) {
@@ -171,7 +177,7 @@ int UF_FACET_facet_solid(tag_t solid, UF_FACET_parameters_p_t parameters, tag_t*
 }
 
 int UF_FACET_cycle_facets(tag_t facet_model, int* facet_id) {
-  if (int status = injected_failure("UF_FACET_cycle_facets")) {
+  if (int status = injected_facet_failure("UF_FACET_cycle_facets")) {
     if (facet_id != nullptr) *facet_id = UF_FACET_NULL_FACET_ID;
     return status;
   }
@@ -193,7 +199,7 @@ int UF_FACET_cycle_facets(tag_t facet_model, int* facet_id) {
 
 int UF_FACET_ask_vertices_of_facet(tag_t facet_model, int facet_id, int* count,
                                    double vertices[][3]) {
-  if (int status = injected_failure("UF_FACET_ask_vertices_of_facet")) return status;
+  if (int status = injected_facet_failure("UF_FACET_ask_vertices_of_facet")) return status;
   if (count == nullptr || vertices == nullptr) return fail(kBadArgument, "No place for vertices");
   int status = 0;
   const FacetModel* facets = facet_or_fail(facet_model, facet_id, status);
@@ -207,7 +213,7 @@ int UF_FACET_ask_vertices_of_facet(tag_t facet_model, int facet_id, int* count,
 
 int UF_FACET_ask_normals_of_facet(tag_t facet_model, int facet_id, int* count,
                                   double normals[][3]) {
-  if (int status = injected_failure("UF_FACET_ask_normals_of_facet")) return status;
+  if (int status = injected_facet_failure("UF_FACET_ask_normals_of_facet")) return status;
   if (count == nullptr || normals == nullptr) return fail(kBadArgument, "No place for normals");
   int status = 0;
   const FacetModel* facets = facet_or_fail(facet_model, facet_id, status);

@@ -102,7 +102,7 @@ struct HostState {
   int initialize_depth = 0;
   UF_FACET_parameters_t facet_defaults{};
   std::map<tag_t, FacetModel> facet_models;
-  std::map<std::pair<tag_t, double>, tag_t> facet_cache;  // solid + deflection: model
+  std::map<std::pair<tag_t, double>, tag_t> facet_cache;        // solid + deflection: model
   std::map<tag_t, std::shared_ptr<LoadedSolid>> loaded_solids;  // solid store, by solid
   bool parallel_meshing = true;
   // Facet requests estimated above this many triangles fail; tests lower it.

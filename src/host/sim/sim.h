@@ -35,11 +35,11 @@ struct Solid {
   tag_t tag = NULL_TAG;
   std::string name;
   SolidSource source = SolidSource::kInline;
-  std::string path;                  // STEP, BREP or STL file
+  std::string path;  // STEP, BREP or STL file
   // Units a BREP or STL file is written in (1 metric, 2 inch); 0: the
   // part's. A STEP file carries its own.
   int file_units = 0;
-  std::vector<Triangle> triangles;   // inline triangles
+  std::vector<Triangle> triangles;  // inline triangles
   // Test seam: the facet with this index is reported with only 2 vertices.
   std::optional<int> bad_facet;
 };
@@ -67,13 +67,13 @@ struct Node {
   tag_t tag = NULL_TAG;
   NodeKind kind = NodeKind::kOperation;
   std::string name;
-  tag_t parent = NULL_TAG;        // group holding it; NULL_TAG for roots and unattached groups
-  std::vector<tag_t> members;     // groups: direct members in order
-  tag_t csys = NULL_TAG;          // geometry group: its machine coordinate system
-  std::string machine_text;       // program group: string parameter 105
-  tag_t tool = NULL_TAG;          // operation: its tool (NULL_TAG: "NONE")
+  tag_t parent = NULL_TAG;          // group holding it; NULL_TAG for roots and unattached groups
+  std::vector<tag_t> members;       // groups: direct members in order
+  tag_t csys = NULL_TAG;            // geometry group: its machine coordinate system
+  std::string machine_text;         // program group: string parameter 105
+  tag_t tool = NULL_TAG;            // operation: its tool (NULL_TAG: "NONE")
   tag_t geometry_group = NULL_TAG;  // operation: its geometry parent
-  std::vector<Vec3> motion;       // operation: cutter positions, written as GOTO records
+  std::vector<Vec3> motion;         // operation: cutter positions, written as GOTO records
 };
 
 struct BoxZone {
@@ -135,22 +135,32 @@ struct DialogScript {
 
 // Item kinds of the .dlg format.
 enum class ItemKind {
-  kDialog, kLabel, kText, kInteger, kReal, kToggle, kRadio, kOptionMenu, kList,
-  kIconChoice, kButton, kButtonRow
+  kDialog,
+  kLabel,
+  kText,
+  kInteger,
+  kReal,
+  kToggle,
+  kRadio,
+  kOptionMenu,
+  kList,
+  kIconChoice,
+  kButton,
+  kButtonRow
 };
 
 struct DialogItem {
   std::string id;
   ItemKind kind = ItemKind::kLabel;
   std::string label;
-  bool multiple_selection = false;    // lists
-  std::vector<std::string> options;   // radio, option menu, icon choice: subitem texts
-  std::vector<int> sensitivity;       // per subitem (one entry for plain items)
+  bool multiple_selection = false;   // lists
+  std::vector<std::string> options;  // radio, option menu, icon choice: subitem texts
+  std::vector<int> sensitivity;      // per subitem (one entry for plain items)
   int integer = 0;
   double real = 0.0;
   std::string text;
-  std::vector<std::string> strings;   // list entries
-  std::vector<int> selected;          // list: selected indices
+  std::vector<std::string> strings;  // list entries
+  std::vector<int> selected;         // list: selected indices
 };
 
 struct OpenDialog {
@@ -197,11 +207,12 @@ tag_t add_file_solid(const std::string& name, SolidSource source, const std::str
 // Sets up the CAM session: setup, program root "NC_PROGRAM", geometry root
 // "GEOMETRY", template type "mill_planar" with program subtype "PROGRAM".
 void init_cam();
-tag_t add_program_group(tag_t parent, const std::string& name, const std::string& machine_text = "");
+tag_t add_program_group(tag_t parent, const std::string& name,
+                        const std::string& machine_text = "");
 tag_t add_geometry_group(tag_t parent, const std::string& name, tag_t csys);
 tag_t add_tool(const std::string& name, const std::array<double, 19>& params);
-tag_t add_operation(tag_t program_group, const std::string& name, tag_t tool,
-                    tag_t geometry_group, std::vector<Vec3> motion = {});
+tag_t add_operation(tag_t program_group, const std::string& name, tag_t tool, tag_t geometry_group,
+                    std::vector<Vec3> motion = {});
 
 // --- inspecting ------------------------------------------------------------
 // The object of that name (program group, geometry group, operation, tool,

@@ -67,9 +67,12 @@ void read_binary(std::ifstream& in, const std::string& path, std::uintmax_t size
   if (count > kMaxFacets) {
     refuse(path, "declares " + std::to_string(count) + " facets, more than a facet model holds");
   }
-  mesh.float_corners.resize(static_cast<std::size_t>(count) * 9);
-  float* out = mesh.float_corners.data();
+  // Reserved whole, filled block by block: each block's part is written
+  // while it is still in the cache.
+  mesh.float_corners.reserve(static_cast<std::size_t>(count) * 9);
   std::vector<char> block(kRecordsPerBlock * kRecordBytes);
+  constexpr float kBig = std::numeric_limits<float>::max();
+  float low[3] = {kBig, kBig, kBig}, high[3] = {-kBig, -kBig, -kBig};
   in.seekg(static_cast<std::streamoff>(kHeaderBytes + kCountBytes));
   for (std::size_t done = 0; done < count;) {
     const std::size_t records = std::min<std::size_t>(kRecordsPerBlock, count - done);
@@ -77,6 +80,9 @@ void read_binary(std::ifstream& in, const std::string& path, std::uintmax_t size
       refuse(path, "cannot read facet " + std::to_string(done + 1) + " of " +
                        std::to_string(count) + " (" + std::to_string(size) + " bytes)");
     }
+    const std::size_t filled = mesh.float_corners.size();
+    mesh.float_corners.resize(filled + records * 9);
+    float* out = mesh.float_corners.data() + filled;
     for (std::size_t r = 0; r < records; ++r, ++done) {
       const char* corners = block.data() + r * kRecordBytes + 12;
       for (int i = 0; i < 9; ++i) {
@@ -87,11 +93,16 @@ void read_binary(std::ifstream& in, const std::string& path, std::uintmax_t size
         }
         out[i] = value;
       }
-      mesh.include(out[0], out[1], out[2]);
-      mesh.include(out[3], out[4], out[5]);
-      mesh.include(out[6], out[7], out[8]);
+      for (int i = 0; i < 9; ++i) {
+        low[i % 3] = std::min(low[i % 3], out[i]);
+        high[i % 3] = std::max(high[i % 3], out[i]);
+      }
       out += 9;
     }
+  }
+  if (count > 0) {
+    mesh.include(low[0], low[1], low[2]);
+    mesh.include(high[0], high[1], high[2]);
   }
 }
 
