@@ -15,6 +15,9 @@
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -56,7 +59,19 @@ class CascadeUnit {
   std::string previous_;
 };
 
+// OpenCASCADE prints its readers' complaints to standard output, where
+// hlmhost's own output (and its --json summary) goes; the host reports
+// failures itself.
+void quiet_opencascade() {
+  static const bool quiet = [] {
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    return true;
+  }();
+  (void)quiet;
+}
+
 TopoDS_Shape read_step(const std::string& path, int part_units) {
+  quiet_opencascade();
   STEPControl_Reader reader;
   // The reader converts every length from the file's own unit into this one.
   const CascadeUnit unit(part_units == 2 ? "INCH" : "MM");
@@ -73,6 +88,7 @@ TopoDS_Shape read_step(const std::string& path, int part_units) {
 }
 
 TopoDS_Shape read_brep(const std::string& path) {
+  quiet_opencascade();
   TopoDS_Shape shape;
   BRep_Builder builder;
   if (!BRepTools::Read(shape, path.c_str(), builder)) {
