@@ -3,7 +3,8 @@
 // of bytes (the physical limit), with the ratios in a closing summary. The
 // writers are timed both through the complete model file output and alone
 // under the peer's conditions; the binary STL record's float conversion is
-// also timed in memory against the hardware's rounding conversion.
+// also timed in memory against the hardware's rounding conversion. The text
+// formats go through the triangle stream, which formats them on two cores.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "model_formats/binary_numbers.h"
 #include "model_formats/model_file_output.h"
 #include "model_formats/model_formats.h"
+#include "model_formats/triangle_stream.h"
 
 namespace {
 
@@ -149,12 +151,16 @@ long status_kib(const char* field) {
 }
 void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// As the plug-in writes a model: through the triangle stream, which formats
+// the text formats on two cores.
 void write_mesh(ModelSink& sink, const Mesh& mesh, int format) {
   write_polygon_file_header(sink, format, 1);
+  TriangleStream stream(sink, format);
   for (const auto& t : mesh.triangles) {
-    write_polygon_file_data(sink, format, mesh.nodes[t[0]], mesh.nodes[t[1]], mesh.nodes[t[2]],
-                            mesh.normals[t[0]], &mesh.normals[t[1]], &mesh.normals[t[2]]);
+    stream.add(mesh.nodes[t[0]], mesh.nodes[t[1]], mesh.nodes[t[2]], mesh.normals[t[0]],
+               &mesh.normals[t[1]], &mesh.normals[t[2]]);
   }
+  stream.finish();
   write_polygon_file_trailer(sink, format, static_cast<std::uint32_t>(mesh.triangles.size()));
 }
 

@@ -4,12 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "model/model_file_names.h"
 #include "model/model_file_options.h"
 #include "model_formats/model_file_output.h"
 #include "model_formats/model_formats.h"
+#include "model_formats/triangle_stream.h"
 #include "session/host_call_report.h"
 #include "session/host_state.h"
 #include "session/messages.h"
@@ -59,6 +62,13 @@ struct Selection {
   tag_t* objects = nullptr;
 };
 
+// The rows of three vectors as the host's `double[][3]` arrays: a Vec3 is
+// laid out as its three doubles.
+double (*as_rows(std::array<Vec3, 3>& vectors))[3] {
+  static_assert(sizeof(std::array<Vec3, 3>) == sizeof(double[3][3]));
+  return reinterpret_cast<double(*)[3]>(vectors.data());
+}
+
 std::string full_model_path(std::string_view dir, const std::string& file_name) {
   if (dir.empty()) return file_name;
   std::string path(dir);
@@ -95,40 +105,54 @@ Frame output_frame(int coordinate_option) {
   return kIdentityFrame;
 }
 
-// Streams the facets of every solid into the sink; false on a facet that is
-// not a triangle with three normals.
+// Why a model file could not be made: the message to show (a catalogue
+// literal, or the host's own text naming the solid) and whether it is a
+// host text.
+struct FacetFailure {
+  std::string message;
+  bool host_text = false;
+};
+
+// Streams the facets of every solid into the sink. Fails for a solid the
+// host cannot facet (its text names the solid), a facet that is not a
+// triangle with three normals, or a model without any triangle.
 // Vertices and normals are brought into `frame` when `transform` is set.
-bool write_facets(ModelSink& sink, int format, std::span<const tag_t> solids,
-                  UF_FACET_parameters_t& request, bool transform, const Frame& frame,
-                  std::uint32_t& triangles) {
+std::optional<FacetFailure> write_facets(ModelSink& sink, int format, std::span<const tag_t> solids,
+                                         UF_FACET_parameters_t& request, bool transform,
+                                         const Frame& frame, std::uint32_t& triangles) {
+  TriangleStream stream(sink, format);
   for (tag_t solid : solids) {
     tag_t model = NULL_TAG;
-    UF_FACET_facet_solid(solid, &request, &model);
+    if (const int status = UF_FACET_facet_solid(solid, &request, &model)) {
+      const std::string text = host_fail_message(status);
+      if (text.empty()) return FacetFailure{kFacetError};
+      return FacetFailure{text, true};
+    }
     int facet = UF_FACET_NULL_FACET_ID;
     // A failing cycle ends the solid too, so that a model the host cannot
     // step through is not cycled for ever.
     while (UF_FACET_cycle_facets(model, &facet) == 0 && facet != UF_FACET_NULL_FACET_ID) {
-      double vertices[3][3];
-      double normals[3][3];
+      // The host writes straight into the records the writer reads.
+      std::array<Vec3, 3> p, n;
       int vertex_count = 0;
       int normal_count = 0;
-      UF_FACET_ask_normals_of_facet(model, facet, &normal_count, normals);
-      UF_FACET_ask_vertices_of_facet(model, facet, &vertex_count, vertices);
-      if (vertex_count != 3 || normal_count != 3) return false;
-      std::array<Vec3, 3> p, n;
-      for (int i = 0; i < 3; ++i) {
-        p[i] = {vertices[i][0], vertices[i][1], vertices[i][2]};
-        n[i] = {normals[i][0], normals[i][1], normals[i][2]};
-        if (transform) {
+      UF_FACET_ask_normals_of_facet(model, facet, &normal_count, as_rows(n));
+      UF_FACET_ask_vertices_of_facet(model, facet, &vertex_count, as_rows(p));
+      if (vertex_count != 3 || normal_count != 3) return FacetFailure{kFacetError};
+      if (transform) {
+        for (int i = 0; i < 3; ++i) {
           p[i] = transform_point_inv(p[i], frame);
           n[i] = transform_vector_inv(n[i], frame);
         }
       }
-      write_polygon_file_data(sink, format, p[0], p[1], p[2], n[0], &n[1], &n[2]);
+      stream.add(p[0], p[1], p[2], n[0], &n[1], &n[2]);
       ++triangles;
     }
   }
-  return true;
+  stream.finish();
+  // A header without triangles would replace a good model with nothing.
+  if (triangles == 0) return FacetFailure{kFacetError};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -182,10 +206,15 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   write_polygon_file_header(output.sink(), format, 1);
   UF_FACET_parameters_t request = prepare_facet_request(get_output_file_tolerance(kind));
   std::uint32_t triangles = 0;
-  if (!write_facets(output.sink(), format, selection.solids(), request, coordinate_option > 0,
-                    frame, triangles)) {
+  if (const auto failure = write_facets(output.sink(), format, selection.solids(), request,
+                                        coordinate_option > 0, frame, triangles)) {
+    // The earlier model file of this kind stays, and stays the one named.
     output.discard();
-    show_error(kFacetError);
+    if (failure->host_text) {
+      show_error_text(failure->message);
+    } else {
+      show_error(failure->message);
+    }
     return 1;
   }
   write_polygon_file_trailer(output.sink(), format, triangles);

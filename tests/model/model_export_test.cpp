@@ -397,6 +397,12 @@ TEST_F(selectmodel, failed_exports_keep_the_earlier_model_file) {
   const std::string facet_error =
       "Error!!!|Incorrect data returned from UG. Torvane model could not be created";
   const std::string file_error = "Error!!!|Could not open TORVANE model file";
+  // Solids the host cannot facet, or that give no triangles: the host's text
+  // names the solid; nothing replaces the earlier model.
+  const TempDir solids;
+  const tag_t gone =
+      hlm::sim::add_file_solid("GONE", hlm::sim::SolidSource::kStep, solids / "gone.step");
+  const tag_t empty = hlm::sim::add_inline_solid("EMPTY", {});
   struct Case {
     const char* what;
     int type, format;
@@ -408,6 +414,18 @@ TEST_F(selectmodel, failed_exports_keep_the_earlier_model_file) {
       {"bad facet, polygon text", 0, 0, {solid_a, bad}, std::nullopt, facet_error},
       {"bad facet, binary STL", 1, 1, {solid_a, bad}, std::nullopt, facet_error},
       {"disk full", 0, 0, {solid_a, solid_b}, 40, file_error},
+      {"unreadable solid after a good one",
+       1,
+       1,
+       {solid_a, gone},
+       std::nullopt,
+       "Error!!!|Cannot facet solid GONE: no file " + (solids / "gone.step")},
+      {"solid without triangles",
+       1,
+       0,
+       {empty},
+       std::nullopt,
+       "Error!!!|Cannot facet solid EMPTY: it has no triangles"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
