@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t kQueuedBlocks = 2;
 // A block's text is built in memory through a sink of this size.
 constexpr std::size_t kTextSinkCapacity = std::size_t{64} << 10;
+// Six lines of three numbers of at most 24 characters, and the count line.
+constexpr std::size_t kLongestTextRecord = 2 + 6 * (3 * 25 + 16);
 
 }  // namespace
 
@@ -41,6 +43,9 @@ void TriangleStream::add(const Vec3& p1, const Vec3& p2, const Vec3& p3, const V
 
 void TriangleStream::format(Block& block) const {
   block.text.clear();
+  // Room for the longest records (polygon text with vertex normals), so the
+  // text is never moved while it grows.
+  block.text.reserve(block.triangles.size() * kLongestTextRecord);
   ModelSink sink(block.text, kTextSinkCapacity);
   for (const Triangle& t : block.triangles) {
     write_polygon_file_data(sink, format_, t.p[0], t.p[1], t.p[2], t.n[0],
