@@ -68,8 +68,15 @@ void TriangleStream::submit() {
     lock.lock();
   }
   queue_.push_back(std::move(current_));
-  current_ = Block{};
-  current_.triangles.reserve(kBlockTriangles);
+  // Blocks are reused: fresh memory for every block would cost page faults
+  // on the scale of the whole file.
+  if (!spare_.empty()) {
+    current_ = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    current_ = Block{};
+    current_.triangles.reserve(kBlockTriangles);
+  }
   changed_.notify_all();
 }
 
@@ -93,7 +100,11 @@ void TriangleStream::help() {
       return;
     }
     lock.lock();
+    Block written = std::move(queue_.front());
     queue_.pop_front();
+    written.triangles.clear();
+    written.formatted = false;
+    spare_.push_back(std::move(written));
     changed_.notify_all();
   }
 }

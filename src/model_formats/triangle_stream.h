@@ -66,7 +66,8 @@ class TriangleStream {
   Block current_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block> queue_;  // in file order; the front one is the helper's
+  std::deque<Block> queue_;   // in file order; the front one is the helper's
+  std::vector<Block> spare_;  // written blocks, their memory kept for reuse
   bool finishing_ = false;
   std::exception_ptr failure_;
   std::thread helper_;
