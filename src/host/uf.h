@@ -61,6 +61,11 @@ int UF_get_fail_message(int status, char message[UF_FAIL_MESSAGE_BUFSIZE]);
  * Non-zero and a null translation when the variable is not defined. */
 int UF_translate_variable(const char* variable, char** translation);
 
+/* Writes a line to the host's session log (the system log of the session),
+ * where the user and support find what a run did; `time_stamp` TRUE puts
+ * the time before it. */
+int UF_print_syslog(const char* message, logical time_stamp);
+
 /* One argument of a GRIP program: a type code, a length and the data. */
 #define UF_GRIP_NUMBER 1         /* one double */
 #define UF_GRIP_NUMBER_ARRAY 3   /* gpsize doubles */

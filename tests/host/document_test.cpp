@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "dialog_fixture.h"
 #include "document.h"
+#include "document_text.h"
 #include "sim.h"
 #include "solid_files.h"
 
@@ -21,6 +23,8 @@ using hlm::sim::Document;
 using hlm::sim::InputError;
 using hlm::sim::kNotSet;
 using hlm::sim::session;
+using hlm_test::directory_entries;
+using hlm_test::read_file;
 using hlm_test::read_lines;
 using hlm_test::TempDir;
 using hlm_test::write_file;
@@ -253,18 +257,39 @@ TEST_F(DocumentTest, BrokenDocumentsNameFilePlaceAndProblem) {
 
 TEST_F(DocumentTest, SavesTheChangedAttributesAndNothingElse) {
   const std::string path = dir / "part.json";
-  Document document = load(R"({"part": {"units": "metric", "name": "/p.prt",
-    "attributes": {"KEEP": "1", "DROP": "2"}}, "solids": []})");
+  // Tabs, odd spacing, a byte order mark-free text whose numbers and key
+  // order a reformatting would change.
+  const std::string text =
+      "{ \"solids\" : [ ],\n"
+      "\t\"part\":{\"units\":\"metric\",   \"name\": \"/p.prt\",\n"
+      "\t\t\"attributes\" :  {\n"
+      "\t\t\t\"B\" :\"2\" ,\n"
+      "\t\t\t\"DROP\" :\"x\" ,\n"
+      "\t\t\t\"\\u0041\" :\"1\"\n"
+      "\t\t}  },\n"
+      "  \"coordinate_systems\": [{\"name\": \"M\", \"origin\": [1.50, 2e0, -0.0],\n"
+      "     \"x_axis\": [1,0,0], \"y_axis\": [0,1,0]}]\n"
+      "}\n";
+  Document document = load(text);
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   auto& attributes = session().part->attributes;
   attributes.erase("DROP");
-  attributes["HLMBaseFileName"] = "bracket";
+  attributes["B"] = "20";
+  attributes["C"] = "3";
+  attributes["AA"] = "new";
   document.save();
-  EXPECT_THAT(
-      read_lines(path),
-      ElementsAre("{", "  \"part\": {", "    \"units\": \"metric\",", "    \"name\": \"/p.prt\",",
-                  "    \"attributes\": {", "      \"HLMBaseFileName\": \"bracket\",",
-                  "      \"KEEP\": \"1\"", "    }", "  },", "  \"solids\": []", "}"));
+  EXPECT_EQ(read_file(path),
+            "{ \"solids\" : [ ],\n"
+            "\t\"part\":{\"units\":\"metric\",   \"name\": \"/p.prt\",\n"
+            "\t\t\"attributes\" :  {\n"
+            "\t\t\t\"B\" :\"20\" ,\n"
+            "\t\t\t\"\\u0041\" :\"1\" ,\n"
+            "\t\t\t\"AA\" :\"new\" ,\n"
+            "\t\t\t\"C\" :\"3\"\n"
+            "\t\t}  },\n"
+            "  \"coordinate_systems\": [{\"name\": \"M\", \"origin\": [1.50, 2e0, -0.0],\n"
+            "     \"x_axis\": [1,0,0], \"y_axis\": [0,1,0]}]\n"
+            "}\n");
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -275,6 +300,62 @@ TEST_F(DocumentTest, SavesTheChangedAttributesAndNothingElse) {
   Document::load(path);
   EXPECT_EQ(session().part->attributes, saved);
   EXPECT_EQ(session().part->name, "/p.prt");
+}
+
+TEST_F(DocumentTest, AttributesObjectsOfEveryShapeAreRewrittenInPlace) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::map<std::string, std::string> attributes;
+    std::string saved;
+  };
+  const Case kCases[] = {
+      {"no attributes before, none now: the text as it was",
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}", {},
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}"},
+      {"no attributes before: added at the end of the part, on its line",
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}", {{"X", "1"}},
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {\"X\": \"1\"}}}"},
+      {"no attributes before: added in the part's own layout",
+       "{\n  \"part\": {\n    \"name\": \"/p.prt\",\n    \"units\": \"metric\"\n  }\n}\n",
+       {{"X", "1"}, {"Y", "2"}},
+       "{\n  \"part\": {\n    \"name\": \"/p.prt\",\n    \"units\": \"metric\",\n"
+       "    \"attributes\": {\n      \"X\": \"1\",\n      \"Y\": \"2\"\n    }\n  }\n}\n"},
+      {"an empty object filled",
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\",\n  \"attributes\": { }}}",
+       {{"X", "1"}},
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\",\n  \"attributes\": {\n    \"X\": "
+       "\"1\"\n  }}}"},
+      {"every attribute removed",
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {\"X\": \"1\"}}}",
+       {}, "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {}}}"},
+      {"the first removed, the last kept, one added after it",
+       "{\"part\": {\"attributes\": {\"X\": \"1\", \"Y\": \"2\"}, \"name\": \"/p.prt\", "
+       "\"units\": \"metric\"}}",
+       {{"Y", "2"}, {"Z", "a \"quoted\" text"}},
+       "{\"part\": {\"attributes\": {\"Y\": \"2\", \"Z\": \"a \\\"quoted\\\" text\"}, \"name\": "
+       "\"/p.prt\", \"units\": \"metric\"}}"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(hlm::sim::text_with_attributes(c.text, c.attributes), c.saved) << c.what;
+    // What is saved reads back as the attributes it was given.
+    load(c.saved);
+    EXPECT_EQ(session().part->attributes, c.attributes) << c.what;
+  }
+}
+
+TEST_F(DocumentTest, ADocumentReachedThroughALinkIsSavedThroughIt) {
+  std::filesystem::create_directory(dir / "real");
+  write_file(dir / "real/part.json", R"({"part": {"name": "/p.prt", "units": "metric"}})");
+  std::filesystem::create_symlink("real/part.json", dir / "part.json");
+  Document document = Document::load(dir / "part.json");
+  session().part->attributes["X"] = "1";
+  document.save();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "part.json"));
+  EXPECT_EQ(read_file(dir / "real/part.json"),
+            R"({"part": {"name": "/p.prt", "units": "metric", "attributes": {"X": "1"}}})");
+  EXPECT_THAT(dir.entries(), ElementsAre("part.json", "real"));
+  EXPECT_THAT(directory_entries(dir / "real"), ElementsAre("part.json"));
 }
 
 TEST_F(DocumentTest, RoundTripKeepsTheHostEqual) {

@@ -83,7 +83,7 @@ TEST_F(ScriptTest, PlaysEveryKindOfActionInOrder) {
                   // button 2 of ROW is insensitive, so 1 is pressed
                   "row item=ROW subitem=1 value=1 asked=1", "pick response=2 count=2 names=B,A",
                   "pick response=3 count=0 names=", "changed value=1 asked=1",
-                  "changed value=1 asked=1", "constructor client=sub", "destructor",
+                  "changed value=1 asked=1", "constructor client=sub", "cancel", "destructor",
                   "sub status=0 response=3", "apply", "ok NAME=/data/chosen.txt", "destructor"));
   EXPECT_THAT(session().cam.navigator_selection, ElementsAre(hlm::sim::find("P1")));
   EXPECT_EQ(hlm::sim::attribute("TESTName"), "/data/chosen.txt");

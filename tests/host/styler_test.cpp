@@ -506,21 +506,23 @@ TEST_F(DialogRunTest, ConstructorActionsClosingButtonDestructorInOrder) {
        {"constructor client=menu", "row item=ROW subitem=1 value=1 asked=1", "ok NAME=typed",
         "destructor"},
        "typed"},
-      {"OK refused",
+      {"OK refused, then Cancel",
        DialogScript::Close::kOk,
        true,
        {"constructor client=menu", "row item=ROW subitem=1 value=1 asked=1", "ok NAME=typed",
-        "destructor"},
+        "cancel", "destructor"},
        "typed"},
       {"Apply",
        DialogScript::Close::kApply,
        false,
-       {"constructor client=menu", "row item=ROW subitem=1 value=1 asked=1", "apply", "destructor"},
+       {"constructor client=menu", "row item=ROW subitem=1 value=1 asked=1", "apply", "cancel",
+        "destructor"},
        nullptr},
       {"Cancel",
        DialogScript::Close::kCancel,
        false,
-       {"constructor client=menu", "row item=ROW subitem=1 value=1 asked=1", "destructor"},
+       {"constructor client=menu", "row item=ROW subitem=1 value=1 asked=1", "cancel",
+        "destructor"},
        nullptr},
   };
   for (const auto& c : kCases) {
@@ -538,7 +540,7 @@ TEST_F(DialogRunTest, ConstructorActionsClosingButtonDestructorInOrder) {
     int response = 0;
     auto& menu = hlm::sim::session().menu;
     ASSERT_EQ(menu.size(), 1u);
-    const int count = 10;  // the test plug-in's table, terminator included
+    const int count = 11;  // the test plug-in's table, terminator included
     ASSERT_EQ(UF_STYLER_create_dialog(
                   "hlmtest.dlg", const_cast<UF_STYLER_callback_info_s*>(menu[0].second), count,
                   hlm::sim::session().menu_client_data["hlmtest.dlg"], &response),
@@ -562,7 +564,7 @@ TEST_F(DialogRunTest, ConstructorActionsClosingButtonDestructorInOrder) {
 
 TEST_F(DialogRunTest, WithoutAScriptTheUserCancelsAtOnce) {
   EXPECT_EQ(hlm::sim::open_menu_dialog("hlmtest.dlg"), 0);
-  EXPECT_THAT(traces(), ElementsAre("constructor client=menu", "destructor"));
+  EXPECT_THAT(traces(), ElementsAre("constructor client=menu", "cancel", "destructor"));
   EXPECT_TRUE(hlm::sim::session().dialogs.empty());
 }
 
@@ -580,7 +582,7 @@ TEST_F(DialogRunTest, NestedDialogsRunInsideTheCallbackThatOpensThem) {
   EXPECT_EQ(hlm::sim::open_menu_dialog("hlmtest.dlg"), 0);
   EXPECT_THAT(traces(),
               ElementsAre("constructor client=menu", "constructor client=sub", "ok NAME=inner",
-                          "destructor", "sub status=0 response=2", "destructor"));
+                          "destructor", "sub status=0 response=2", "cancel", "destructor"));
 }
 
 TEST_F(DialogRunTest, MissingDialogFileFailsWithoutCallbacks) {

@@ -1,50 +1,251 @@
 // The run: every input is read and checked before the plug-in is started, so
 // that bad input never half-runs; the part is saved only after a run in which
-// everything the user did could be done.
+// everything the user did could be done; the exit status then says whether
+// the plug-in showed an error.
 #include "run_command.h"
 
-#include <iostream>
-#include <optional>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "atomic_write.h"
 #include "document.h"
 #include "plugin_loader.h"
+#include "printable.h"
+#include "progress_line.h"
+#include "run_events.h"
+#include "run_report.h"
+#include "written_files.h"
 
 namespace hlm::hlmhost {
 namespace {
 
-int complain(const std::string& text, int code) {
-  std::cerr << "hlmhost: " << text << "\n";
-  return code;
+namespace fs = std::filesystem;
+
+constexpr const char* kOutputDirAttribute = "HLMOutputDir";
+constexpr const char* kOutputDirItem = "OUTPUT_DIR";
+constexpr const char* kNothingToDo =
+    "nothing to do: give a script (--script SCRIPT) or flags of the common run, for example "
+    "--output-dir DIR --toolpaths GROUP, or --ok to open the main dialog and press OK "
+    "(hlmhost run --help lists them)";
+
+// The folders a run may write to, as far as the settings tell: the current
+// folder, the output folder, and the folders of toolpath files.
+std::vector<std::string> folders_named(const std::map<std::string, std::string>& attributes) {
+  std::vector<std::string> folders = {""};
+  for (const auto& [title, value] : attributes) {
+    if (title == kOutputDirAttribute) folders.push_back(value);
+    if (title.starts_with("HLM") && title.find("TpFile") != std::string::npos) {
+      folders.push_back(fs::path(value).parent_path().string());
+    }
+  }
+  return folders;
 }
+
+// The output folders the user types in the script (bounded by the script's
+// nesting, which the reader limits).
+void typed_output_folders(const std::vector<sim::UserAction>& actions,
+                          std::vector<std::string>& folders) {
+  for (const sim::UserAction& action : actions) {
+    if (action.item == kOutputDirItem && action.value.type == sim::ItemValue::Type::kString) {
+      folders.push_back(action.value.text);
+    }
+    if (action.dialog) typed_output_folders(action.dialog->actions, folders);
+  }
+}
+
+// What the host prints while the plug-in runs: everything, or errors only;
+// a progress line that other lines replace. Restores the host's own printing
+// when it goes.
+class RunPrinting {
+ public:
+  RunPrinting(bool quiet, bool progress)
+      : progress_(stderr, progress), error_title_(hlmhost::error_title()) {
+    sim::set_ui_printer([this, quiet](const sim::UiRecord& record, const std::string& line) {
+      progress_.clear();
+      if (quiet && record.kind != "script" && !is_error(record, error_title_)) return;
+      std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    sim::set_facet_observer([this](const std::string& solid, std::size_t done, std::size_t total) {
+      progress_.facet(solid, done, total);
+    });
+  }
+  ~RunPrinting() {
+    progress_.clear();
+    sim::set_ui_printer(nullptr);
+    sim::set_facet_observer(nullptr);
+  }
+  RunPrinting(const RunPrinting&) = delete;
+  RunPrinting& operator=(const RunPrinting&) = delete;
+
+  const std::string& title() const { return error_title_; }
+
+ private:
+  ProgressLine progress_;
+  std::string error_title_;
+};
+
+// Standard output while the JSON summary goes there: whatever the plug-in
+// prints goes to standard error instead, so the summary stays one object.
+class JsonOutput {
+ public:
+  explicit JsonOutput(const std::optional<std::string>& target) : target_(target) {
+    if (target_ && *target_ == "-") {
+      std::fflush(stdout);
+      saved_ = ::dup(STDOUT_FILENO);
+      ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+  }
+  ~JsonOutput() {
+    if (saved_ >= 0) ::close(saved_);
+  }
+  JsonOutput(const JsonOutput&) = delete;
+  JsonOutput& operator=(const JsonOutput&) = delete;
+
+  // Writes the summary; false (with a complaint) when it cannot.
+  bool write(const std::string& json) {
+    if (!target_) return true;
+    if (saved_ >= 0) {
+      std::fflush(stdout);
+      ::dup2(saved_, STDOUT_FILENO);
+      std::fputs(json.c_str(), stdout);
+      return std::fflush(stdout) == 0;
+    }
+    try {
+      sim::write_file_atomically(*target_, json);
+      return true;
+    } catch (const std::exception& e) {
+      complain(std::string("cannot write the run summary: ") + e.what());
+      return false;
+    }
+  }
+
+ private:
+  std::optional<std::string> target_;
+  int saved_ = -1;
+};
+
+std::optional<std::string> check_output_dir(const RunOptions& options) {
+  const auto& folder = options.flags.output_dir;
+  if (!folder || folder->empty()) return std::nullopt;
+  std::error_code error;
+  if (fs::is_directory(*folder, error)) return std::nullopt;
+  if (fs::exists(*folder, error)) return "--output-dir " + *folder + ": not a directory";
+  if (!options.create_output_dir) {
+    return "--output-dir " + *folder +
+           ": no such directory (create it first, or add --create-output-dir)";
+  }
+  fs::create_directories(*folder, error);
+  if (error) return "--output-dir " + *folder + ": cannot create it: " + error.message();
+  return std::nullopt;
+}
+
+class Run {
+ public:
+  Run(const RunOptions& options) : options_(options), json_(options.json) {
+    report_.document = options.document;
+  }
+
+  int go() {
+    std::optional<sim::Document> document;
+    std::optional<sim::Script> script;
+    try {
+      document = sim::Document::load(options_.document);
+      if (options_.script) {
+        script = sim::read_script(*options_.script);
+      } else if (options_.common_run) {
+        script = sim::common_run_script(options_.flags);
+      }
+    } catch (const sim::InputError& e) {
+      return finish(kBadInput, e.what(), false);
+    }
+    if (!script) return finish(kBadInput, kNothingToDo, false);
+    if (auto problem = check_output_dir(options_)) return finish(kBadInput, *problem, false);
+    return play(*document, *script);
+  }
+
+ private:
+  int play(const sim::Document& document, const sim::Script& script) {
+    const auto before = sim::session().part->attributes;
+    std::vector<std::string> folders = folders_named(before);
+    typed_output_folders(script.actions, folders);
+    const OutputWatch watch(folders);
+    bool played = false;
+    {
+      RunPrinting printing(options_.quiet, !options_.quiet && (options_.progress || ::isatty(2)));
+      if (std::string problem = load_and_start_plugin(options_.plugin); !problem.empty()) {
+        return finish(kRunFailed, problem, false);
+      }
+      played = sim::run_script(script);
+      note_what_happened(printing.title());
+    }
+    const auto& after = sim::session().part->attributes;
+    report_.settings = setting_changes(before, after);
+    std::set<std::string> ignored = {options_.document};
+    if (options_.save_as) ignored.insert(*options_.save_as);
+    if (options_.json && *options_.json != "-") ignored.insert(*options_.json);
+    report_.files = watch.written(folders_named(after), ignored);
+    if (!played) {
+      return finish(kRunFailed, "the run failed (see above); " + options_.document + " is not saved",
+                    true);
+    }
+    if (options_.save) {
+      try {
+        const std::string target = options_.save_as.value_or(options_.document);
+        document.save_as(target);
+        report_.saved_to = target;
+      } catch (const std::exception& e) {
+        return finish(kRunFailed, e.what(), true);
+      }
+    }
+    return finish_played();
+  }
+
+  void note_what_happened(const std::string& title) {
+    for (const sim::UiRecord& record : sim::session().ui) {
+      report_.messages.push_back({record, is_error(record, title)});
+    }
+    report_.action_failures = sim::session().action_failures;
+    report_.launch = launch_of(sim::session().ui);
+  }
+
+  int finish_played() {
+    std::size_t errors = 0;
+    for (const ShownMessage& message : report_.messages) errors += message.error ? 1 : 0;
+    const bool not_started = report_.launch && !report_.launch->started;
+    if (errors == 0 && !not_started) return finish(kRunSucceeded, std::nullopt, true);
+    std::string problem = not_started ? "the verifier could not be started" : "";
+    if (errors > 0) {
+      problem += std::string(problem.empty() ? "" : "; ") + "the plug-in showed " +
+                 std::to_string(errors) + (errors == 1 ? " error" : " errors");
+    }
+    problem += " (see above)";
+    return finish(kPluginShowedError, problem, true);
+  }
+
+  int finish(int status, std::optional<std::string> problem, bool ran) {
+    report_.exit_status = status;
+    report_.problem = problem;
+    if (ran && !options_.quiet) std::fputs(summary_text(report_).c_str(), stderr);
+    if (problem) complain(*problem);
+    if (!json_.write(report_json(report_)) && status == kRunSucceeded) return kRunFailed;
+    return status;
+  }
+
+  const RunOptions& options_;
+  JsonOutput json_;
+  RunReport report_;
+};
 
 }  // namespace
 
-int run(const RunOptions& options) {
-  std::optional<sim::Document> document;
-  std::optional<sim::Script> script;
-  try {
-    document = sim::Document::load(options.document);
-    if (options.script) {
-      script = sim::read_script(*options.script);
-    } else if (options.common_run) {
-      script = sim::common_run_script(options.flags);
-    }
-  } catch (const sim::InputError& e) {
-    return complain(e.what(), kBadInput);
-  }
-  if (std::string problem = load_and_start_plugin(options.plugin); !problem.empty()) {
-    return complain(problem, kRunFailed);
-  }
-  if (script && !sim::run_script(*script)) {
-    return complain("the run failed (see above); " + options.document + " is not saved",
-                    kRunFailed);
-  }
-  try {
-    document->save();
-  } catch (const std::exception& e) {
-    return complain(e.what(), kRunFailed);
-  }
-  return kRunSucceeded;
+void complain(const std::string& text) {
+  std::fprintf(stderr, "hlmhost: %s\n", sim::printable(text).c_str());
 }
+
+int run(const RunOptions& options) { return Run(options).go(); }
 
 }  // namespace hlm::hlmhost

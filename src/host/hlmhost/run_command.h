@@ -1,10 +1,11 @@
 // `hlmhost run`: load the part document, start the plug-in, play the user's
-// actions and save the part.
+// actions, save the part, and say what the run did.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "exit_status.h"
 #include "script.h"
 
 namespace hlm::hlmhost {
@@ -15,14 +16,19 @@ struct RunOptions {
   std::string plugin;
   bool common_run = false;  // any of the plain flags was given
   sim::CommonRun flags;
+  bool create_output_dir = false;        // --create-output-dir
+  bool save = true;                      // --no-save clears it
+  std::optional<std::string> save_as;    // --save-as
+  std::optional<std::string> json;       // --json FILE, "-" for standard output
+  bool quiet = false;                    // --quiet
+  bool progress = false;                 // --progress: even when stderr is no terminal
 };
 
-// Exit codes of a run.
-inline constexpr int kRunSucceeded = 0;
-inline constexpr int kRunFailed = 1;  // the plug-in or the user's actions failed
-inline constexpr int kBadInput = 2;   // the document, script or flags are unusable
-
-// Runs and returns the exit code; problems go to stderr, one line each.
+// Runs and returns the exit status; problems go to stderr, one line each,
+// starting with "hlmhost: ".
 int run(const RunOptions& options);
+
+// Prints "hlmhost: TEXT" (control characters escaped) to stderr.
+void complain(const std::string& text);
 
 }  // namespace hlm::hlmhost

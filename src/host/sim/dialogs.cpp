@@ -9,6 +9,7 @@
 #include "dialog_runtime.h"
 #include "internal.h"
 #include "item_values.h"
+#include "printable.h"
 #include "sim.h"
 
 namespace hlm::sim {
@@ -156,7 +157,8 @@ std::optional<DialogScript> take_dialog_script(const std::string& dialog_file) {
 
 void record_action_failure(const std::string& text) {
   session().action_failures.push_back(text);
-  std::fprintf(stderr, "[script] %s\n", text.c_str());
+  session().play_stopped = true;
+  print_ui_line(UiRecord{"script", "", text, 0}, "[script] " + printable(text));
 }
 
 int run_dialog(int dialog_id) {
@@ -164,9 +166,9 @@ int run_dialog(int dialog_id) {
   fire_callback(dialog_id, UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB);
   // Without a queued script the user dismisses the dialog at once.
   std::optional<DialogScript> script = take_dialog_script(file);
-  const auto close = script ? script->close : DialogScript::Close::kCancel;
   if (script) {
     for (auto& action : script->actions) {
+      if (session().play_stopped) break;
       try {
         action(dialog_id);
       } catch (const std::exception& e) {
@@ -174,6 +176,8 @@ int run_dialog(int dialog_id) {
       }
     }
   }
+  // After a failed action the user closes whatever is open with Cancel.
+  const auto close = script && !session().play_stopped ? script->close : DialogScript::Close::kCancel;
   int response = UF_UI_CANCEL;
   // OK that the callback refuses, and Apply, leave the dialog open; the user
   // then closes it with Cancel.
@@ -182,6 +186,7 @@ int run_dialog(int dialog_id) {
   } else if (close == DialogScript::Close::kApply) {
     if (press_closing_button(dialog_id, UF_STYLER_APPLY_CB, false)) response = UF_UI_OK;
   }
+  if (response != UF_UI_OK) fire_callback(dialog_id, UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB);
   fire_callback(dialog_id, UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB);
   close_dialog(dialog_id);
   return response;

@@ -4,6 +4,7 @@
 #include "document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "atomic_write.h"
+#include "document_text.h"
 #include "sim.h"
 #include "solid_store.h"
 #include "strict_json.h"
@@ -19,6 +21,7 @@
 namespace hlm::sim {
 
 struct Document::Content {
+  std::string text;  // as read: a save changes only the attributes in it
   Json root;
 };
 
@@ -64,11 +67,21 @@ Mat9 read_axes(ObjectReader& reader) {
 }
 
 // Unique names of one kind of object, so that references can be checked.
+// The host's object names are unique regardless of letter case (the tool
+// list, for one, matches tool names that way), so two names that differ
+// only in case are refused as well, naming both places.
 class NameTable {
  public:
   explicit NameTable(std::string what) : what_(std::move(what)) {}
   void add(const std::string& name, tag_t tag, const Place& place) {
-    if (!tags_.emplace(name, tag).second) place.fail("a second " + what_ + " named " + name);
+    auto [it, added] = folded_.emplace(folded(name), Entry{name, place});
+    if (!added) {
+      if (it->second.name == name) place.fail("a second " + what_ + " named " + name);
+      place.fail("the " + what_ + " " + name + " differs only in letter case from " +
+                 it->second.name + " at " + it->second.place.pointer() +
+                 "; the host's names do not");
+    }
+    tags_.emplace(name, tag);
   }
   tag_t at(const std::string& name, const Place& place) const {
     auto it = tags_.find(name);
@@ -77,8 +90,18 @@ class NameTable {
   }
 
  private:
+  struct Entry {
+    std::string name;
+    Place place;
+  };
+  static std::string folded(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  }
+
   std::string what_;
   std::map<std::string, tag_t> tags_;
+  std::map<std::string, Entry> folded_;
 };
 
 class Builder {
@@ -446,38 +469,14 @@ class Builder {
   NameTable geometry_groups_{"geometry group"};
 };
 
-bool all_scalars(const Json& array) {
-  return std::none_of(array.begin(), array.end(), [](const Json& v) { return v.is_structured(); });
-}
-
-// Two-space indentation like Json::dump(2), but arrays of plain values (points,
-// axes, name lists) stay on one line, so that a saved document still reads
-// like the one its author wrote.
-void write_pretty(const Json& value, int indent, std::string& out) {
-  const std::string inner(indent + 2, ' ');
-  if (value.is_object() && !value.empty()) {
-    out += "{\n";
-    bool first = true;
-    for (const auto& [key, member] : value.items()) {
-      out += (first ? "" : ",\n") + inner + Json(key).dump() + ": ";
-      write_pretty(member, indent + 2, out);
-      first = false;
-    }
-    out += "\n" + std::string(indent, ' ') + "}";
-  } else if (value.is_array() && !value.empty() && !all_scalars(value)) {
-    out += "[\n";
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      out += (i > 0 ? ",\n" : "") + inner;
-      write_pretty(value[i], indent + 2, out);
-    }
-    out += "\n" + std::string(indent, ' ') + "]";
-  } else if (value.is_array()) {
-    out += "[";
-    for (std::size_t i = 0; i < value.size(); ++i) out += (i > 0 ? ", " : "") + value[i].dump();
-    out += "]";
-  } else {
-    out += value.dump();
-  }
+// Where a save of `path` goes: the file a symbolic link there finally
+// names, so that the link stays a link.
+std::string save_target(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+  const fs::path target = fs::canonical(path, error);
+  if (error) throw std::runtime_error(path + ": cannot follow the link: " + error.message());
+  return target.string();
 }
 
 }  // namespace
@@ -488,7 +487,8 @@ Document::Document(std::string path, std::shared_ptr<const Content> content)
 Document Document::load(const std::string& path) {
   reset();
   auto content = std::make_shared<Content>();
-  content->root = read_json_file(path);
+  content->text = read_text_file(path);
+  content->root = parse_strict_json(content->text, path);
   try {
     Builder(path).build(content->root);
   } catch (const InputError&) {
@@ -503,19 +503,13 @@ Document Document::load(const std::string& path) {
 
 std::string Document::text_with_current_attributes() const {
   if (!session().part) throw std::runtime_error(path_ + ": no part to save");
-  Json root = content_->root;
-  Json& part = root["part"];
-  const auto& attributes = session().part->attributes;
-  if (part.contains("attributes") || !attributes.empty()) {
-    Json saved = Json::object();
-    for (const auto& [title, value] : attributes) saved[title] = value;
-    part["attributes"] = std::move(saved);
-  }
-  std::string text;
-  write_pretty(root, 0, text);
-  return text + "\n";
+  return text_with_attributes(content_->text, session().part->attributes);
 }
 
-void Document::save() const { write_file_atomically(path_, text_with_current_attributes()); }
+void Document::save() const { save_as(path_); }
+
+void Document::save_as(const std::string& path) const {
+  write_file_atomically(save_target(path), text_with_current_attributes());
+}
 
 }  // namespace hlm::sim

@@ -18,9 +18,13 @@ class Document {
   static Document load(const std::string& path);
 
   // Writes the document back to its file with the work part's current
-  // attributes, atomically; everything else stays as written. Throws
-  // std::runtime_error when there is no part or the file cannot be written.
+  // attributes, atomically; everything else stays as written, byte for byte.
+  // A document reached through a symbolic link is saved through it: the
+  // link's target is replaced and the link stays. Throws std::runtime_error
+  // when there is no part or the file cannot be written.
   void save() const;
+  // The same, to another file (through a link there as well).
+  void save_as(const std::string& path) const;
 
   // The document text save() would write.
   std::string text_with_current_attributes() const;

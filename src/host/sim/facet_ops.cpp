@@ -204,6 +204,7 @@ int UF_FACET_ask_vertices_of_facet(tag_t facet_model, int facet_id, int* count,
   int status = 0;
   const FacetModel* facets = facet_or_fail(facet_model, facet_id, status);
   if (facets == nullptr) return status;
+  note_facet_walk(*facets, facet_id);
   *count = facets->bad_facet == facet_id ? kBadFacetVertices : kVerticesPerFacet;
   // The caller's array holds max_facet_edges >= 3 entries (checked when the
   // model was made).

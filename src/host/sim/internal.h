@@ -115,6 +115,9 @@ tag_t new_tag();
 // The host's own facet defaults, as a fresh host starts with them.
 UF_FACET_parameters_t host_facet_defaults();
 
+// Tells the facet observer that the plug-in asked for this facet.
+void note_facet_walk(const FacetModel& facets, int facet_id);
+
 // Looks up a CAM node; nullptr when `tag` is not one.
 Node* find_node(tag_t tag);
 

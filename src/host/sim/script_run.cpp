@@ -115,6 +115,9 @@ void activate(const UserAction& action, int dialog_id) {
   for (const UserAction& answer : action.answers) queue_answer(answer);
   if (action.dialog) queue_dialog(action.dialog->file, dialog_script(action.dialog));
   fire_callback(dialog_id, action.item, UF_STYLER_ACTIVATE_CB, *pressed);
+  // After a failure inside what the button opened, the play is over and
+  // what it left unused says nothing more.
+  if (session().play_stopped) return;
   check_answers_used(action);
   check_dialog_opened(action, action.item);
 }
@@ -182,14 +185,17 @@ void open_menu(const UserAction& action) {
     failed(action, "the host could not open " + file + ": " +
                        fail_text(status).value_or("status " + std::to_string(status)));
   }
-  check_dialog_opened(action, "the menu");
+  if (!session().play_stopped) check_dialog_opened(action, "the menu");
 }
 
 }  // namespace
 
 bool run_script(const Script& script) {
   const std::size_t failures_before = session().action_failures.size();
+  session().play_stopped = false;
   for (const UserAction& action : script.actions) {
+    // The first action that fails ends the play.
+    if (session().play_stopped) break;
     try {
       if (action.kind == Kind::kOpenMenu) {
         open_menu(action);
@@ -200,11 +206,14 @@ bool run_script(const Script& script) {
       failed(action, e.what());
     }
   }
-  if (!session().filebox_answers.empty() || !session().selection_answers.empty()) {
+  const bool left_over = !session().filebox_answers.empty() || !session().selection_answers.empty();
+  if (left_over && !session().play_stopped) {
     record_action_failure(script.origin + ": answers were left that no dialog asked for");
-    session().filebox_answers.clear();
-    session().selection_answers.clear();
   }
+  session().filebox_answers.clear();
+  session().selection_answers.clear();
+  session().dialog_scripts.clear();
+  session().play_stopped = false;
   return session().action_failures.size() == failures_before;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "internal.h"
+#include "printable.h"
 #include "sim.h"
 #include "uf_part.h"
 
@@ -150,8 +152,44 @@ std::optional<std::string> fail_text(int status) {
 void record_ui(const std::string& kind, const std::string& title, const std::string& text,
                int position) {
   session().ui.push_back(UiRecord{kind, title, text, position});
-  std::fprintf(stderr, "[%s] %s: %s\n", kind.c_str(), one_line(title).c_str(),
-               one_line(text).c_str());
+  // A line break of a message window is a blank on the printed line; any
+  // other control character is shown escaped.
+  print_ui_line(session().ui.back(), "[" + kind + "] " + printable(one_line(title)) + ": " +
+                                         printable(one_line(text)));
+}
+
+namespace {
+
+UiPrinter& ui_printer() {
+  static UiPrinter printer;
+  return printer;
+}
+
+FacetObserver& facet_observer() {
+  static FacetObserver observer;
+  return observer;
+}
+
+}  // namespace
+
+void set_ui_printer(UiPrinter printer) { ui_printer() = std::move(printer); }
+
+void print_ui_line(const UiRecord& record, const std::string& line) {
+  if (ui_printer()) {
+    ui_printer()(record, line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void set_facet_observer(FacetObserver observer) { facet_observer() = std::move(observer); }
+
+void note_facet_walk(const FacetModel& facets, int facet_id) {
+  if (!facet_observer()) return;
+  auto solid = session().solids.find(facets.solid);
+  static const std::string kNoName;
+  facet_observer()(solid != session().solids.end() ? solid->second.name : kNoName,
+                   static_cast<std::size_t>(facet_id) + 1, facets.mesh ? facets.mesh->size() : 0);
 }
 
 char* host_strdup(std::string_view text) {

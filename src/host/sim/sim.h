@@ -112,9 +112,9 @@ struct Cam {
 };
 
 // One line the user saw: a message window, the status line, an acknowledged
-// message (uc1601) or a line the plug-in printed for the log.
+// message (uc1601) or a line the plug-in wrote to the session log.
 struct UiRecord {
-  std::string kind;  // "message", "status", "acknowledge"
+  std::string kind;  // "message", "status", "acknowledge", "log"
   std::string title;
   std::string text;
   int position = 0;
@@ -191,6 +191,9 @@ struct Session {
   // User actions of a script that could not be done (an item that is not
   // sensitive, an answer that no dialog asked for, ...), in order.
   std::vector<std::string> action_failures;
+  // Set by the first of them: the play ends there, and every dialog still
+  // open is closed with Cancel.
+  bool play_stopped = false;
 };
 
 // The host state. reset() returns it to an empty host without a part.
@@ -235,6 +238,25 @@ void set_parallel_meshing(bool parallel);
 // Makes the next `times` calls of the named host operation fail with `status`
 // (before doing anything). UF_get_fail_message knows the injected statuses.
 void fail_call(const std::string& operation, int status, int times = 1);
+
+// --- what the host prints ---------------------------------------------------
+// Receives each line the host prints as it happens: what the user saw (a
+// UiRecord of session().ui) or a script action that failed (kind "script",
+// its text in `text`). `line` is the whole line, control characters escaped,
+// without its line feed.
+using UiPrinter = std::function<void(const UiRecord& record, const std::string& line)>;
+// Replaces the printer; an empty one restores the default, which writes each
+// line to standard error.
+void set_ui_printer(UiPrinter printer);
+// Prints a line through the printer.
+void print_ui_line(const UiRecord& record, const std::string& line);
+
+// Told how far the plug-in's walk over a facet model has gone: the solid's
+// name, the facets asked for so far (the facet id + 1) and the model's facet
+// count. Called for every facet, so it has to be cheap.
+using FacetObserver =
+    std::function<void(const std::string& solid, std::size_t done, std::size_t total)>;
+void set_facet_observer(FacetObserver observer);
 
 // --- dialogs ---------------------------------------------------------------
 // Where dialog files are looked for: the directory set here, else

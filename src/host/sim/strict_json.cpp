@@ -3,6 +3,7 @@
 #include "strict_json.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -39,27 +40,38 @@ const char* type_text(const Json& value) {
 }
 
 // Follows the parser's events to know the JSON pointer of each key, so that
-// a duplicate key can be named by its place.
-class DuplicateKeyCheck {
+// a duplicate key, a nesting too deep or a number out of range can be named
+// by its place. The state is shared, since the parser keeps a copy of the
+// callback and the place is still needed after the parser has given up.
+class ParseWatch {
  public:
-  explicit DuplicateKeyCheck(std::string origin) : origin_(std::move(origin)) {}
+  explicit ParseWatch(std::string origin) : state_(std::make_shared<State>()) {
+    state_->origin = std::move(origin);
+  }
 
   bool operator()(int, Json::parse_event_t event, const Json& parsed) {
     using Event = Json::parse_event_t;
+    std::vector<Frame>& frames = state_->frames;
     switch (event) {
       case Event::object_start:
       case Event::array_start:
         count_element();
-        frames_.push_back(Frame{event == Event::array_start, "", -1, {}});
+        if (frames.size() == kMaxJsonDepth) {
+          Place(state_->origin, pointer(false))
+              .fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        frames.push_back(Frame{event == Event::array_start, "", -1, {}});
         break;
       case Event::object_end:
       case Event::array_end:
-        frames_.pop_back();
+        frames.pop_back();
         break;
       case Event::key: {
-        Frame& top = frames_.back();
+        Frame& top = frames.back();
         top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) Place(origin_, pointer()).fail("duplicate key");
+        if (!top.keys.insert(top.key).second) {
+          Place(state_->origin, pointer(false)).fail("duplicate key");
+        }
         break;
       }
       case Event::value:
@@ -69,6 +81,9 @@ class DuplicateKeyCheck {
     return true;
   }
 
+  // The place of the value the parser is reading now.
+  Place current_value() const { return Place(state_->origin, pointer(true)); }
+
  private:
   struct Frame {
     bool array = false;
@@ -76,62 +91,109 @@ class DuplicateKeyCheck {
     int index = -1;
     std::set<std::string> keys;
   };
+  struct State {
+    std::string origin;
+    std::vector<Frame> frames;
+  };
 
   void count_element() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    std::vector<Frame>& frames = state_->frames;
+    if (!frames.empty() && frames.back().array) ++frames.back().index;
   }
 
-  std::string pointer() const {
+  // Built only for a message; `next` counts the array element being read.
+  std::string pointer(bool next) const {
     std::string text;
-    for (const Frame& frame : frames_) {
+    const std::vector<Frame>& frames = state_->frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const Frame& frame = frames[i];
+      const bool last = i + 1 == frames.size();
       text += '/';
-      text += frame.array ? std::to_string(frame.index) : escape_key(frame.key);
+      text += frame.array ? std::to_string(frame.index + (next && last ? 1 : 0))
+                          : escape_key(frame.key);
     }
     return text;
   }
 
-  std::string origin_;
-  std::vector<Frame> frames_;
+  std::shared_ptr<State> state_;
 };
+
+// The library's message starts with its own exception id; the rest says
+// where (line and column) and what.
+std::string without_exception_id(std::string what) {
+  if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {
+    what.erase(0, end + 2);
+  }
+  return what;
+}
 
 }  // namespace
 
-Place::Place(std::string origin, std::string pointer)
-    : origin_(std::move(origin)), pointer_(std::move(pointer)) {}
+struct Place::Step {
+  std::shared_ptr<const Step> parent;
+  std::string text;  // escaped key or index
+};
 
-Place Place::operator/(std::string_view key) const {
-  return Place(origin_, pointer_ + "/" + escape_key(key));
-}
-
-Place Place::operator/(std::size_t index) const {
-  return Place(origin_, pointer_ + "/" + std::to_string(index));
-}
-
-void Place::fail(const std::string& problem) const {
-  throw InputError(origin_ + ": at " + (pointer_.empty() ? "/" : pointer_) + ": " + problem);
-}
-
-Json parse_strict_json(const std::string& text, const std::string& origin) {
-  try {
-    return Json::parse(text, DuplicateKeyCheck(origin));
-  } catch (const Json::parse_error& e) {
-    // The library's message starts with its own exception id; the rest says
-    // where (line and column) and what.
-    std::string what = e.what();
-    if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos) {
-      what.erase(0, end + 2);
-    }
-    throw InputError(origin + ": not valid JSON: " + what);
+Place::Place(std::string origin, std::string_view pointer)
+    : origin_(std::make_shared<const std::string>(std::move(origin))) {
+  if (!pointer.empty()) {
+    last_ = std::make_shared<const Step>(Step{nullptr, std::string(pointer.substr(1))});
   }
 }
 
-Json read_json_file(const std::string& path) {
+Place::Place(std::shared_ptr<const std::string> origin, std::shared_ptr<const Step> last)
+    : origin_(std::move(origin)), last_(std::move(last)) {}
+
+Place Place::operator/(std::string_view key) const {
+  return Place(origin_, std::make_shared<const Step>(Step{last_, escape_key(key)}));
+}
+
+Place Place::operator/(std::size_t index) const {
+  return Place(origin_, std::make_shared<const Step>(Step{last_, std::to_string(index)}));
+}
+
+std::string Place::pointer() const {
+  std::vector<const std::string*> steps;
+  for (const Step* step = last_.get(); step != nullptr; step = step->parent.get()) {
+    steps.push_back(&step->text);
+  }
+  std::string text;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) text += "/" + **it;
+  return text;
+}
+
+void Place::fail(const std::string& problem) const {
+  const std::string at = pointer();
+  throw InputError(*origin_ + ": at " + (at.empty() ? "/" : at) + ": " + problem);
+}
+
+Json parse_strict_json(const std::string& text, const std::string& origin) {
+  ParseWatch watch(origin);
+  try {
+    return Json::parse(text, watch);
+  } catch (const Json::parse_error& e) {
+    throw InputError(origin + ": not valid JSON: " + without_exception_id(e.what()));
+  } catch (const Json::exception& e) {
+    // A number beyond the range of a double, for one.
+    watch.current_value().fail(without_exception_id(e.what()));
+  }
+}
+
+std::string read_text_file(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw InputError(path + ": is a directory, not a file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputError(path + ": cannot open the file");
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw InputError(path + ": cannot read the file");
-  return parse_strict_json(text.str(), path);
+  return text.str();
+}
+
+Json read_json_file(const std::string& path) {
+  return parse_strict_json(read_text_file(path), path);
 }
 
 std::string as_string(const Json& value, const Place& place) {

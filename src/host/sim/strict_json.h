@@ -3,6 +3,7 @@
 // (a JSON pointer such as "/cam/tools/2/kind") and what is wrong.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -17,24 +18,40 @@ namespace hlm::sim {
 // Ordered, so that a document saved back keeps the order its author chose.
 using Json = nlohmann::ordered_json;
 
-// A place in a JSON input: the file and a JSON pointer into it.
+// The deepest nesting of arrays and objects that a JSON input may have. Real
+// part documents and scripts stay far below it; the limit keeps every walk
+// over an input short and bounded.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// A place in a JSON input: the file and a JSON pointer into it. A step down
+// costs the length of its key, whatever the depth: the pointer's text is
+// built only when it is asked for.
 class Place {
  public:
-  explicit Place(std::string origin, std::string pointer = "");
+  // `pointer`: a JSON pointer already escaped ("/cam/tools/2"), "" for the
+  // whole input.
+  explicit Place(std::string origin, std::string_view pointer = "");
   Place operator/(std::string_view key) const;
   Place operator/(std::size_t index) const;
   // Throws the InputError "ORIGIN: at POINTER: PROBLEM".
   [[noreturn]] void fail(const std::string& problem) const;
-  const std::string& origin() const { return origin_; }
-  const std::string& pointer() const { return pointer_; }
+  const std::string& origin() const { return *origin_; }
+  // The JSON pointer, "" for the whole input.
+  std::string pointer() const;
 
  private:
-  std::string origin_;
-  std::string pointer_;
+  struct Step;
+  Place(std::shared_ptr<const std::string> origin, std::shared_ptr<const Step> last);
+  std::shared_ptr<const std::string> origin_;
+  std::shared_ptr<const Step> last_;  // nullptr at the top
 };
 
-// Parses JSON text, refusing duplicate keys; `origin` names it in errors.
+// Parses JSON text, refusing duplicate keys, numbers beyond the range of a
+// double and nesting deeper than kMaxJsonDepth; `origin` names it in errors.
 Json parse_strict_json(const std::string& text, const std::string& origin);
+// The whole text of an input file; a directory or an unreadable file is an
+// InputError naming it.
+std::string read_text_file(const std::string& path);
 // Reads and parses a JSON file; an unreadable file is an InputError.
 Json read_json_file(const std::string& path);
 

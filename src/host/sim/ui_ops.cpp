@@ -86,6 +86,16 @@ int UF_UI_display_nonmodal_msg(const char* title, const char* message, int posit
   return 0;
 }
 
+int UF_print_syslog(const char* message, logical time_stamp) {
+  (void)time_stamp;
+  if (int status = injected_failure("UF_print_syslog")) return status;
+  std::string line = text_or_empty(message);
+  // A log line may end with its line feed.
+  if (line.ends_with('\n')) line.pop_back();
+  record_ui("log", "", line, 0);
+  return 0;
+}
+
 int UF_UI_set_status(const char* text) {
   if (int status = injected_failure("UF_UI_set_status")) return status;
   record_ui("status", "", text_or_empty(text), 0);

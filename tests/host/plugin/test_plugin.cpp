@@ -88,6 +88,13 @@ int ok_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t) {
   });
 }
 
+int cancel_cb(int, void*, UF_STYLER_item_value_type_p_t) {
+  return bracketed([] {
+    trace("cancel");
+    return UF_UI_CB_EXIT_DIALOG;
+  });
+}
+
 int apply_cb(int, void*, UF_STYLER_item_value_type_p_t) {
   return bracketed([] {
     trace("apply");
@@ -158,6 +165,7 @@ UF_STYLER_callback_info_t callbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, 0, destructor_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, 0, ok_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, 0, apply_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, 0, cancel_cb},
     {"BROWSE", UF_STYLER_ACTIVATE_CB, 0, browse_cb},
     {"ROW", UF_STYLER_ACTIVATE_CB, 0, row_cb},
     {"PICK", UF_STYLER_ACTIVATE_CB, 0, pick_cb},
