@@ -154,6 +154,7 @@ class Run {
     std::optional<sim::Script> script;
     try {
       document = sim::Document::load(options_.document);
+      if (auto problem = check_output_dir(options_)) return finish(kBadInput, *problem, false);
       if (options_.script) {
         script = sim::read_script(*options_.script);
       } else if (options_.common_run) {
@@ -163,7 +164,6 @@ class Run {
       return finish(kBadInput, e.what(), false);
     }
     if (!script) return finish(kBadInput, kNothingToDo, false);
-    if (auto problem = check_output_dir(options_)) return finish(kBadInput, *problem, false);
     return play(*document, *script);
   }
 

@@ -187,7 +187,7 @@ Json dialog_actions(const std::string& file, const std::vector<DialogSetting>& s
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   Json actions = Json::array();
   for (const auto& [index, setting] : ordered) {
-    actions.push_back(setting_action(dialog, resolved(*setting)));
+    actions.push_back(setting_action(dialog, *setting));
   }
   return actions;
 }
@@ -288,11 +288,14 @@ Script common_run_script(const CommonRun& run) {
                           " (hlmverify, hlmoptions and hlmprocess can be set)");
     }
   }
+  // Words are checked before any dialog file is read.
+  std::vector<DialogSetting> settings;
+  for (const DialogSetting& setting : run.settings) settings.push_back(resolved(setting));
   Json actions = Json::array();
   if (run.output_dir) actions.push_back({{"set", "OUTPUT_DIR"}, {"string", *run.output_dir}});
   if (run.base_name) actions.push_back({{"set", "FILE_NAME"}, {"string", *run.base_name}});
   try {
-    add_settings(actions, run.settings);
+    add_settings(actions, settings);
   } catch (const DialogFileError& e) {
     throw InputError(e.what());
   }

@@ -1,10 +1,13 @@
 // A small plug-in for the stand-in host's tests, loaded like the real one:
 // ufsta registers "hlmtest.dlg", and every callback leaves a message titled
 // "trace" saying what it saw, so tests can follow the order of events.
+#include <unistd.h>
+
 #include <string>
 
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_facet.h"
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -158,6 +161,56 @@ int changed_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t data) {
   });
 }
 
+// An error as the real plug-in shows one: a window titled "Error!!!".
+int show_error_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t) {
+  return bracketed([&] {
+    const std::string text = "cannot use " + ask_text(dialog_id, "NAME");
+    UF_UI_display_nonmodal_msg("Error!!!", text.c_str(), 0);
+    return 0;
+  });
+}
+
+// The log line of a launch, started (0) or not (1), of a command whose
+// second word needs quoting.
+int launch_cb(int, void*, UF_STYLER_item_value_type_p_t data) {
+  return bracketed([&] {
+    const char* outcome = data->value.integer == 0 ? "TORVANE started: " : "TORVANE not started: ";
+    const std::string line = std::string(outcome) + "/opt/torvane/commands/torvane 'usr=/t/a b.usr' fitall \"addusr=/o/it's.usr\"\n";
+    UF_print_syslog(line.c_str(), 0);
+    return 0;
+  });
+}
+
+int solids_only(UF_UI_selection_p_t select, void*);
+
+// Faceting the solid the user picks and walking its facets slowly, as a
+// large export would.
+int walk_cb(int, void*, UF_STYLER_item_value_type_p_t) {
+  return bracketed([] {
+    int response = 0;
+    int picked = 0;
+    tag_t* objects = nullptr;
+    UF_UI_select_with_class_dialog("Walk", "Walk", UF_UI_SEL_SCOPE_WORK_PART_AND_OCC,
+                                   solids_only, nullptr, &response, &picked, &objects);
+    const tag_t solid = picked > 0 ? objects[0] : NULL_TAG;
+    UF_free(objects);
+    tag_t model = NULL_TAG;
+    UF_FACET_parameters_t parameters{};
+    UF_FACET_ask_default_parameters(&parameters);
+    UF_FACET_facet_solid(solid, &parameters, &model);
+    int facet = UF_FACET_NULL_FACET_ID;
+    int walked = 0;
+    while (UF_FACET_cycle_facets(model, &facet) == 0 && facet != UF_FACET_NULL_FACET_ID) {
+      int count = 0;
+      double vertices[3][3];
+      UF_FACET_ask_vertices_of_facet(model, facet, &count, vertices);
+      if (++walked % 1024 == 0) usleep(20000);
+    }
+    trace("walked " + std::to_string(walked));
+    return 0;
+  });
+}
+
 int sub_cb(int, void*, UF_STYLER_item_value_type_p_t);
 
 UF_STYLER_callback_info_t callbacks[] = {
@@ -171,6 +224,9 @@ UF_STYLER_callback_info_t callbacks[] = {
     {"PICK", UF_STYLER_ACTIVATE_CB, 0, pick_cb},
     {"SUB", UF_STYLER_ACTIVATE_CB, 1, sub_cb},
     {"SWITCH", UF_STYLER_VALUE_CHANGED_CB, 0, changed_cb},
+    {"SHOW_ERROR", UF_STYLER_ACTIVATE_CB, 0, show_error_cb},
+    {"LAUNCH", UF_STYLER_ACTIVATE_CB, 0, launch_cb},
+    {"WALK", UF_STYLER_ACTIVATE_CB, 0, walk_cb},
     {UF_STYLER_NULL_OBJECT, UF_STYLER_NO_CB, 0, nullptr},
 };
 constexpr int kCallbackCount = sizeof callbacks / sizeof callbacks[0];
