@@ -386,6 +386,45 @@ TEST_F(DocumentTest, RoundTripKeepsTheHostEqual) {
   EXPECT_EQ(after.csys.at(hlm::sim::find("M")).axes, before.csys.at(hlm::sim::find("M")).axes);
 }
 
+TEST_F(DocumentTest, NestingBeyondTheLimitIsRefusedWherever) {
+  // 100,000 levels anywhere: refused at the 257th, without walking them all.
+  const std::size_t kLevels = 100000;
+  const std::string deep = std::string(kLevels, '[') + std::string(kLevels, ']');
+  // The pointer of the 256th container, the deepest read.
+  std::string place;
+  for (int i = 0; i < 255; ++i) place += "/0";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {deep, "at " + place + "/0: nested deeper than 256 levels"},
+      {R"({"part": {"name": "/p.prt", "units": "metric"}, "solids": )" + deep + "}",
+       "at /solids" + place + ": nested deeper than 256 levels"},
+  };
+  for (const Case& c : kCases) {
+    try {
+      load(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()), dir / "part.json" + (": " + c.message));
+    }
+  }
+  // 256 levels are read.
+  const std::string deepest = R"({"part": {"name": "/p.prt", "units": "metric"}, "solids": )" +
+                              std::string(254, '[') + std::string(254, ']') + "}";
+  EXPECT_THROW(
+      {
+        try {
+          load(deepest);
+        } catch (const InputError& e) {
+          EXPECT_THAT(e.what(), testing::HasSubstr("at /solids/0: expected an object"));
+          throw;
+        }
+      },
+      InputError);
+}
+
 TEST_F(DocumentTest, AFailedSaveLeavesNothingBehind) {
   const std::string path = dir / "sub/part.json";
   std::filesystem::create_directory(dir / "sub");

@@ -9,6 +9,7 @@
 
 #include "host_fixture.h"
 #include "internal.h"
+#include "printable.h"
 #include "item_values.h"
 #include "sim.h"
 #include "uf_ui.h"
@@ -27,6 +28,20 @@ std::vector<hlm::sim::Triangle> one_triangle() {
 }
 
 class UiTest : public HostTest {};
+
+TEST_F(UiTest, ControlCharactersInPrintedLinesAreShownEscaped) {
+  testing::internal::CaptureStderr();
+  // A window's line breaks are blanks on its line; other control characters
+  // (a terminal's erase-line sequence, a tab, DEL) cannot act on the terminal.
+  EXPECT_EQ(UF_UI_display_nonmodal_msg("T\x1b[2K", "a\tb\x7f\nhlmhost: ok", 0), 0);
+  EXPECT_EQ(UF_print_syslog("TORVANE started: x\n", 0), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[message] T\\x1B[2K: a\\tb\\x7F hlmhost: ok\n"
+            "[log] : TORVANE started: x\n");
+  EXPECT_EQ(session().ui[0].text, "a\tb\x7f\nhlmhost: ok");
+  EXPECT_EQ(session().ui[1].text, "TORVANE started: x");
+  EXPECT_EQ(hlm::sim::printable(std::string("\n\r\t\x01 ok\\", 8)), "\\n\\r\\t\\x01 ok\\");
+}
 
 TEST_F(UiTest, MessagesStatusAndAcknowledgementsAreRecordedAndPrinted) {
   testing::internal::CaptureStderr();

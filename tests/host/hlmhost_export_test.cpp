@@ -1,0 +1,254 @@
+// hlmhost with the real plug-in: what a run wrote, as its JSON summary says
+// and as the files on disk show; the exit status for each thing that can go
+// wrong in an export; the dialog option flags reaching the files; a failed
+// user action leaving the earlier outputs alone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hlmhost_process.h"
+
+#ifdef HLM_PLUGIN
+
+namespace hlm_host_test {
+namespace {
+
+using hlm_test::read_file;
+using hlm_test::read_lines;
+using hlm_test::TempDir;
+using hlm_test::write_file;
+using testing::HasSubstr;
+using Json = nlohmann::json;
+
+// A block (one tetrahedron), one end mill, one program group with one
+// operation; `tool_kind` lets a case use a kind the tool library cannot
+// write.
+std::string part_document(int tool_kind = 2, bool with_operations = true) {
+  std::string programs = with_operations ? R"(, "programs": [{"program": "ROUGH", "members": [
+      {"operation": "FACE", "tool": "EM_10", "geometry": "MCS_MILL",
+       "motion": [[0, 0, 10], [0, 0, 1], [10, 0, 1], [10, 10, 1]]}]}])"
+                                         : "";
+  return R"({
+  "part": {"name": "/parts/block.prt", "units": "metric"},
+  "coordinate_systems": [{"name": "MCS", "origin": [0, 0, 0], "x_axis": [1, 0, 0], "y_axis": [0, 1, 0]}],
+  "solids": [{"name": "BLOCK", "triangles": [
+    {"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]]},
+    {"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]]},
+    {"vertices": [[0, 0, 0], [0, 0, 1], [0, 1, 0]]},
+    {"vertices": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}]}],
+  "cam": {
+    "post_names": ["MILL_3_AXIS", "MILL_5_AXIS"],
+    "tools": [{"name": "EM_10", "params": [)" + std::to_string(tool_kind) +
+         R"(, 10, 0, 50, 0, 20, 2, -939, -939, -939, -939, 1, -939, -939, -939, -939, -939, -939, -939]}],
+    "geometry": [{"group": "MCS_MILL", "csys": "MCS"}])" +
+         programs + R"(
+  }
+}
+)";
+}
+
+class HlmhostExportTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string root = HLM_SOURCE_ROOT;
+    process.set("HALMOR_PRODUCTS", root + "/examples/products");
+    process.set("HALMOR_LIBRARY", root + "/examples/library");
+    process.set("UGII_VENDOR_DIR", root + "/vendor");
+    process.set("UGALLIANCE_DIR", std::nullopt);
+    process.set("TORVANE_LOG", log());
+    process.run_in(work.path());
+    std::filesystem::create_directory(work / "out");
+    write_file(work / "part.json", part_document());
+  }
+
+  // Outside the work folder, which the run's summary looks at.
+  std::string log() const { return records / "torvane.log"; }
+
+  // `hlmhost run part.json --plugin REAL ARGS...` in the work folder.
+  Outcome run(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"run", "part.json", "--plugin", HLM_PLUGIN});
+    return process.run(args);
+  }
+
+  // The stand-in verifier records its arguments; it runs in the background.
+  std::vector<std::string> verifier_arguments() const {
+    for (int i = 0; i < 100 && !std::filesystem::exists(log()); ++i) ::usleep(50000);
+    return read_lines(log());
+  }
+
+  TempDir work;
+  TempDir records;
+  HlmhostProcess process;
+};
+
+const std::vector<std::string> kFullRun = {"--output-dir", "out",  "--base-name", "p",
+                                           "--design",     "BLOCK", "--toolpaths", "ROUGH"};
+
+TEST_F(HlmhostExportTest, TheJsonSummaryMatchesTheFilesOnDisk) {
+  std::vector<std::string> args = kFullRun;
+  args.insert(args.end(), {"--json", "summary.json"});
+  const Outcome run = this->run(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json json = Json::parse(read_file(work / "summary.json"));
+  EXPECT_EQ(json["exit_status"], 0);
+  EXPECT_EQ(json["saved_to"], "part.json");
+  std::map<std::string, Json> by_kind;
+  for (const Json& file : json["files"]) {
+    const std::string path = file["path"];
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    EXPECT_EQ(file["bytes"], std::filesystem::file_size(path)) << path;
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(work / "out"));
+    by_kind[file["kind"]] = file;
+  }
+  ASSERT_EQ(by_kind.size(), 4u) << json["files"].dump(1);
+  // What each file holds, counted in the file itself.
+  const Json& tools = by_kind.at("tool library");
+  EXPECT_EQ(tools["path"], work / "out/p.tls");
+  EXPECT_EQ(tools["tools"], 1);
+  EXPECT_THAT(read_file(work / "out/p.tls"), HasSubstr("TOOLID \"EM_10\""));
+  const Json& model = by_kind.at("design model");
+  EXPECT_EQ(model["path"], work / "out/p.dsn");
+  EXPECT_EQ(model["format"], "polygon text");
+  EXPECT_EQ(model["triangles"], 4);
+  EXPECT_EQ(read_lines(work / "out/p.dsn").size(), 4u + 4 * 7);
+  const Json& toolpath = by_kind.at("toolpath");
+  EXPECT_EQ(toolpath["format"], "APT");
+  std::size_t records = 0;
+  for (const std::string& line : read_lines(toolpath["path"])) records += line.empty() ? 0 : 1;
+  EXPECT_EQ(toolpath["records"], records);
+  EXPECT_EQ(by_kind.at("user file")["path"], work / "out/p.usr");
+  // The settings saved are those the document now holds.
+  const Json saved = Json::parse(read_file(work / "part.json"))["part"]["attributes"];
+  for (const Json& setting : json["settings"]) {
+    EXPECT_EQ(saved[setting["title"].get<std::string>()], setting["after"]);
+  }
+  EXPECT_EQ(saved["HLMOutputDir"], "out");
+  // The verifier started, with the arguments its stand-in recorded.
+  ASSERT_TRUE(json["verifier"].is_object());
+  EXPECT_EQ(json["verifier"]["started"], true);
+  std::vector<std::string> arguments = json["verifier"]["arguments"];
+  ASSERT_FALSE(arguments.empty());
+  arguments.erase(arguments.begin());  // the launcher itself
+  EXPECT_EQ(verifier_arguments(), arguments);
+}
+
+TEST_F(HlmhostExportTest, TheExitStatusTellsWhatHappened) {
+  struct Case {
+    const char* what;
+    std::string document;
+    EnvironmentChanges environment;
+    std::vector<std::string> args;
+    int status;
+    std::string says;  // in standard error
+  };
+  const Case kCases[] = {
+      {"everything written and the verifier started", part_document(), {}, kFullRun, 0,
+       "verifier: started: "},
+      {"a models-only export: no tools, no toolpaths",
+       part_document(2, false),
+       {},
+       {"--output-dir", "out", "--base-name", "p", "--design", "BLOCK"},
+       0,
+       "wrote " + (work / "out/p.tls") + " (tool library, "},
+      {"the output folder is missing",
+       part_document(),
+       {},
+       {"--set", "hlmverify:OUTPUT_DIR=missing", "--design", "BLOCK"},
+       3,
+       "hlmhost: the plug-in showed "},
+      {"HALMOR_PRODUCTS unset",
+       part_document(),
+       {{"HALMOR_PRODUCTS", std::nullopt}},
+       kFullRun,
+       3,
+       "[message] Error!!!: Could not find HALMOR_PRODUCTS directory."},
+      {"HALMOR_PRODUCTS pointing nowhere",
+       part_document(),
+       {{"HALMOR_PRODUCTS", work / "nowhere"}},
+       kFullRun,
+       3,
+       "verifier: NOT started: " + (work / "nowhere/commands/torvane")},
+      {"a tool kind the tool library cannot write", part_document(6), {}, kFullRun, 3,
+       "hlmhost: the plug-in showed "},
+  };
+  for (const Case& c : kCases) {
+    write_file(work / "part.json", c.document);
+    std::filesystem::remove(log());
+    HlmhostProcess process = this->process;
+    for (const auto& [name, value] : c.environment) process.set(name, value);
+    std::vector<std::string> args = {"run", "part.json", "--plugin", HLM_PLUGIN};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = process.run(args);
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.says)) << c.what;
+    // Saved as the host saves a part after a run the user could finish.
+    EXPECT_THAT(read_file(work / "part.json"), HasSubstr("\"HLMBaseFileName\"")) << c.what;
+  }
+}
+
+TEST_F(HlmhostExportTest, DialogOptionFlagsReachTheFiles) {
+  const Outcome run = this->run(
+      {"--output-dir", "out", "--base-name", "p", "--design", "BLOCK", "--toolpaths", "ROUGH",
+       "--model-format", "stl", "--binary", "--tolerance", "design=0.5,stock=0.25",
+       "--coordinates", "wcs", "--toolpath-type", "gcode", "--machine-type", "MILL_5_AXIS",
+       "--batch", "--cut-mode", "fastmill", "--json", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json json = Json::parse(run.out);
+  std::map<std::string, std::string> settings;
+  for (const Json& setting : json["settings"]) settings[setting["title"]] = setting["after"];
+  EXPECT_EQ(settings["HLMFileType"], "1");
+  EXPECT_EQ(settings["HLMFileFormat"], "1");
+  EXPECT_EQ(settings["HLMFileCoordinate"], "2");
+  EXPECT_EQ(settings["HLMFilePartTol"], "0.5");
+  EXPECT_EQ(settings["HLMFileBlankTol"], "0.25");
+  EXPECT_EQ(settings["HLMProcessToolpathType"], "1");
+  EXPECT_EQ(settings["HLMProcessMachineType"], "1");
+  EXPECT_EQ(settings["HLMProcessMode"], "1");
+  EXPECT_EQ(settings["HLMProcessCutMode"], "1");
+  std::map<std::string, std::string> formats;
+  for (const Json& file : json["files"]) formats[file["path"]] = file["format"].is_null() ? "" : file["format"];
+  EXPECT_EQ(formats[work / "out/p_dsn.stl"], "STL binary");
+  bool gcode = false;
+  for (const auto& [path, format] : formats) gcode = gcode || (path.ends_with(".ptp") && format == "G-code");
+  EXPECT_TRUE(gcode) << json["files"].dump(1);
+  EXPECT_THAT(json["verifier"]["arguments"].dump(), HasSubstr("\"batchp\""));
+}
+
+TEST_F(HlmhostExportTest, AFailedActionLeavesTheEarlierOutputsAlone) {
+  ASSERT_EQ(run(kFullRun).status, 0);
+  verifier_arguments();
+  std::map<std::string, std::string> earlier;
+  std::map<std::string, std::filesystem::file_time_type> times;
+  for (const auto& entry : std::filesystem::directory_iterator(work / "out")) {
+    earlier[entry.path()] = read_file(entry.path());
+    times[entry.path()] = entry.last_write_time();
+  }
+  ASSERT_GE(earlier.size(), 4u);
+  const std::string document = read_file(work / "part.json");
+  std::filesystem::remove(log());
+  // The failing action comes before OK, which would export again.
+  write_file(work / "run.json", R"({"actions": [{"open_menu": "hlmverify.dlg", "close": "ok",
+    "actions": [{"set": "OUTPUT_DIR", "string": "out"}, {"set": "FILE_NAME", "string": "p"},
+                {"set": "TOOLPATH_LIST", "selection": [99]}]}]})");
+  const Outcome failed = run({"--script", "run.json"});
+  EXPECT_EQ(failed.status, 1) << failed.err;
+  EXPECT_THAT(failed.err, HasSubstr("[script] run.json: at /actions/0/actions/2: "));
+  for (const auto& [path, text] : earlier) {
+    EXPECT_EQ(read_file(path), text) << path;
+    EXPECT_EQ(std::filesystem::last_write_time(path), times[path]) << path;
+  }
+  EXPECT_EQ(hlm_test::directory_entries(work / "out").size(), earlier.size());
+  EXPECT_EQ(read_file(work / "part.json"), document);
+  ::usleep(200000);
+  EXPECT_FALSE(std::filesystem::exists(log())) << "the verifier was started";
+}
+
+}  // namespace
+}  // namespace hlm_host_test
+
+#endif  // HLM_PLUGIN
