@@ -67,9 +67,9 @@ int UF_translate_variable(const char* variable, char** translation);
 int UF_print_syslog(const char* message, logical time_stamp);
 
 /* One argument of a GRIP program: a type code, a length and the data. */
-#define UF_GRIP_NUMBER 1         /* one double */
-#define UF_GRIP_NUMBER_ARRAY 3   /* gpsize doubles */
-#define UF_GRIP_STRING_ARRAY 11  /* gpsize texts of UF_MAX_NAME_BUFSIZE bytes each */
+#define UF_GRIP_NUMBER 1        /* one double */
+#define UF_GRIP_NUMBER_ARRAY 3  /* gpsize doubles */
+#define UF_GRIP_STRING_ARRAY 11 /* gpsize texts of UF_MAX_NAME_BUFSIZE bytes each */
 typedef struct UF_args_s {
   int type;
   int length;

@@ -26,13 +26,13 @@ extern "C" {
 #define UF_STYLER_NO_CB (-1)
 
 /* Item attributes addressed by UF_STYLER_ask_value / UF_STYLER_set_value. */
-#define UF_STYLER_SENSITIVITY 0    /* integer: 1 sensitive, 0 not; per subitem */
-#define UF_STYLER_VISIBILITY 1     /* integer */
-#define UF_STYLER_VALUE 2          /* the item's value; a list: all its strings */
-#define UF_STYLER_LABEL 3          /* string */
-#define UF_STYLER_LIST_INSERT 4    /* set: insert value.string at subitem_index (-1: at the end) */
-#define UF_STYLER_LIST_DELETE 5    /* set: delete the entry at subitem_index */
-#define UF_STYLER_SUBITEM_VALUES 6 /* set: the entries of an option menu (strings, count) */
+#define UF_STYLER_SENSITIVITY 0     /* integer: 1 sensitive, 0 not; per subitem */
+#define UF_STYLER_VISIBILITY 1      /* integer */
+#define UF_STYLER_VALUE 2           /* the item's value; a list: all its strings */
+#define UF_STYLER_LABEL 3           /* string */
+#define UF_STYLER_LIST_INSERT 4     /* set: insert value.string at subitem_index (-1: at the end) */
+#define UF_STYLER_LIST_DELETE 5     /* set: delete the entry at subitem_index */
+#define UF_STYLER_SUBITEM_VALUES 6  /* set: the entries of an option menu (strings, count) */
 #define UF_STYLER_SELECTED_VALUES 7 /* ask: a list's selected indices (integers, count) */
 
 /* What the value union holds. */

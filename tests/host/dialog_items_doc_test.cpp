@@ -92,8 +92,8 @@ TEST(DialogItemsDocTest, TheTableListsEveryUsableItemWithItsKindAndOptions) {
   for (const auto& [file, dialog] : dialogs) {
     for (const DialogItem& item : dialog.items) {
       if (item.kind == ItemKind::kDialog || item.kind == ItemKind::kLabel) continue;
-      EXPECT_TRUE(documented.contains({file, item.id})) << file << " " << item.id
-                                                        << " is not in docs/script.md";
+      EXPECT_TRUE(documented.contains({file, item.id}))
+          << file << " " << item.id << " is not in docs/script.md";
     }
   }
 }
@@ -123,8 +123,9 @@ TEST(DialogItemsDocTest, NamedFlagsAddressItemsOfTheirKind) {
       EXPECT_TRUE(item->kind == ItemKind::kText || item->kind == ItemKind::kOptionMenu);
     }
     // docs/script.md shows the flag with its dialog and item.
-    EXPECT_THAT(doc, testing::ContainsRegex("\\| `" + std::string(flag.flag) + "[^|]*(\\\\\\|[^|]*)*\\| " +
-                                            flag.dialog + " \\| " + flag.item + " \\|"));
+    EXPECT_THAT(
+        doc, testing::ContainsRegex("\\| `" + std::string(flag.flag) + "[^|]*(\\\\\\|[^|]*)*\\| " +
+                                    flag.dialog + " \\| " + flag.item + " \\|"));
   }
 }
 

@@ -311,10 +311,12 @@ TEST_F(DocumentTest, AttributesObjectsOfEveryShapeAreRewrittenInPlace) {
   };
   const Case kCases[] = {
       {"no attributes before, none now: the text as it was",
-       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}", {},
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}",
+       {},
        "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}"},
       {"no attributes before: added at the end of the part, on its line",
-       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}", {{"X", "1"}},
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\"}}",
+       {{"X", "1"}},
        "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {\"X\": \"1\"}}}"},
       {"no attributes before: added in the part's own layout",
        "{\n  \"part\": {\n    \"name\": \"/p.prt\",\n    \"units\": \"metric\"\n  }\n}\n",
@@ -328,7 +330,8 @@ TEST_F(DocumentTest, AttributesObjectsOfEveryShapeAreRewrittenInPlace) {
        "\"1\"\n  }}}"},
       {"every attribute removed",
        "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {\"X\": \"1\"}}}",
-       {}, "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {}}}"},
+       {},
+       "{\"part\": {\"name\": \"/p.prt\", \"units\": \"metric\", \"attributes\": {}}}"},
       {"the first removed, the last kept, one added after it",
        "{\"part\": {\"attributes\": {\"X\": \"1\", \"Y\": \"2\"}, \"name\": \"/p.prt\", "
        "\"units\": \"metric\"}}",

@@ -43,7 +43,8 @@ std::string part_document(int tool_kind = 2, bool with_operations = true) {
     {"vertices": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}]}],
   "cam": {
     "post_names": ["MILL_3_AXIS", "MILL_5_AXIS"],
-    "tools": [{"name": "EM_10", "params": [)" + std::to_string(tool_kind) +
+    "tools": [{"name": "EM_10", "params": [)" +
+         std::to_string(tool_kind) +
          R"(, 10, 0, 50, 0, 20, 2, -939, -939, -939, -939, 1, -939, -939, -939, -939, -939, -939, -939]}],
     "geometry": [{"group": "MCS_MILL", "csys": "MCS"}])" +
          programs + R"(
@@ -86,7 +87,7 @@ class HlmhostExportTest : public testing::Test {
   HlmhostProcess process;
 };
 
-const std::vector<std::string> kFullRun = {"--output-dir", "out",  "--base-name", "p",
+const std::vector<std::string> kFullRun = {"--output-dir", "out",   "--base-name", "p",
                                            "--design",     "BLOCK", "--toolpaths", "ROUGH"};
 
 TEST_F(HlmhostExportTest, TheJsonSummaryMatchesTheFilesOnDisk) {
@@ -147,7 +148,11 @@ TEST_F(HlmhostExportTest, TheExitStatusTellsWhatHappened) {
     std::string says;  // in standard error
   };
   const Case kCases[] = {
-      {"everything written and the verifier started", part_document(), {}, kFullRun, 0,
+      {"everything written and the verifier started",
+       part_document(),
+       {},
+       kFullRun,
+       0,
        "verifier: started: "},
       {"a models-only export: no tools, no toolpaths",
        part_document(2, false),
@@ -173,7 +178,11 @@ TEST_F(HlmhostExportTest, TheExitStatusTellsWhatHappened) {
        kFullRun,
        3,
        "verifier: NOT started: " + (work / "nowhere/commands/torvane")},
-      {"a tool kind the tool library cannot write", part_document(6), {}, kFullRun, 3,
+      {"a tool kind the tool library cannot write",
+       part_document(6),
+       {},
+       kFullRun,
+       3,
        "hlmhost: the plug-in showed "},
   };
   for (const Case& c : kCases) {
@@ -192,11 +201,30 @@ TEST_F(HlmhostExportTest, TheExitStatusTellsWhatHappened) {
 }
 
 TEST_F(HlmhostExportTest, DialogOptionFlagsReachTheFiles) {
-  const Outcome run = this->run(
-      {"--output-dir", "out", "--base-name", "p", "--design", "BLOCK", "--toolpaths", "ROUGH",
-       "--model-format", "stl", "--binary", "--tolerance", "design=0.5,stock=0.25",
-       "--coordinates", "wcs", "--toolpath-type", "gcode", "--machine-type", "MILL_5_AXIS",
-       "--batch", "--cut-mode", "fastmill", "--json", "-"});
+  const Outcome run = this->run({"--output-dir",
+                                 "out",
+                                 "--base-name",
+                                 "p",
+                                 "--design",
+                                 "BLOCK",
+                                 "--toolpaths",
+                                 "ROUGH",
+                                 "--model-format",
+                                 "stl",
+                                 "--binary",
+                                 "--tolerance",
+                                 "design=0.5,stock=0.25",
+                                 "--coordinates",
+                                 "wcs",
+                                 "--toolpath-type",
+                                 "gcode",
+                                 "--machine-type",
+                                 "MILL_5_AXIS",
+                                 "--batch",
+                                 "--cut-mode",
+                                 "fastmill",
+                                 "--json",
+                                 "-"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Json json = Json::parse(run.out);
   std::map<std::string, std::string> settings;
@@ -211,10 +239,12 @@ TEST_F(HlmhostExportTest, DialogOptionFlagsReachTheFiles) {
   EXPECT_EQ(settings["HLMProcessMode"], "1");
   EXPECT_EQ(settings["HLMProcessCutMode"], "1");
   std::map<std::string, std::string> formats;
-  for (const Json& file : json["files"]) formats[file["path"]] = file["format"].is_null() ? "" : file["format"];
+  for (const Json& file : json["files"])
+    formats[file["path"]] = file["format"].is_null() ? "" : file["format"];
   EXPECT_EQ(formats[work / "out/p_dsn.stl"], "STL binary");
   bool gcode = false;
-  for (const auto& [path, format] : formats) gcode = gcode || (path.ends_with(".ptp") && format == "G-code");
+  for (const auto& [path, format] : formats)
+    gcode = gcode || (path.ends_with(".ptp") && format == "G-code");
   EXPECT_TRUE(gcode) << json["files"].dump(1);
   EXPECT_THAT(json["verifier"]["arguments"].dump(), HasSubstr("\"batchp\""));
 }

@@ -215,13 +215,13 @@ TEST_F(HlmhostTest, BadInputExitsWithTwoAndWritesNothing) {
        kDocument,
        in_dialog(R"({"set": "TITLE", "string": "x"})"),
        {"run", part, "--script", script},
-       "hlmhost: " + script + ": at /actions/0/actions/0/set: TITLE is not an item of hlmtest.dlg\n"},
+       "hlmhost: " + script +
+           ": at /actions/0/actions/0/set: TITLE is not an item of hlmtest.dlg\n"},
       {"a name with control characters is shown escaped",
        kDocument,
        R"({"actions": [{"select": ["B\nhlmhost: ok\u001b[2K"]}]})",
        {"run", part, "--script", script},
-       "hlmhost: " + script +
-           ": at /actions/0/select/0: no solid named B\\nhlmhost: ok\\x1B[2K\n"},
+       "hlmhost: " + script + ": at /actions/0/select/0: no solid named B\\nhlmhost: ok\\x1B[2K\n"},
       {"unknown solid in a flag",
        kDocument,
        kScript,
@@ -256,7 +256,10 @@ TEST_F(HlmhostTest, BadInputExitsWithTwoAndWritesNothing) {
        {"run", part, "--set", "hlmprocess:TOGGLE_ZEPHRAN=maybe"},
        "hlmhost: --set hlmprocess:TOGGLE_ZEPHRAN=maybe: TOGGLE_ZEPHRAN is a toggle: give on or "
        "off\n"},
-      {"--set without a value", kDocument, kScript, {"run", part, "--set", "hlmprocess:X"},
+      {"--set without a value",
+       kDocument,
+       kScript,
+       {"run", part, "--set", "hlmprocess:X"},
        "hlmhost: --set hlmprocess:X: expected DIALOG:ITEM=VALUE\n"},
       {"a word a named flag does not take",
        kDocument,
@@ -278,15 +281,30 @@ TEST_F(HlmhostTest, BadInputExitsWithTwoAndWritesNothing) {
        kScript,
        {"run", part, "--script", script, "--ok"},
        "hlmhost: --script excludes --ok\n"},
-      {"an unknown flag", kDocument, kScript, {"run", part, "--frob"},
+      {"an unknown flag",
+       kDocument,
+       kScript,
+       {"run", part, "--frob"},
        "hlmhost: unknown flag --frob\n"},
-      {"an unknown flag before the document", kDocument, kScript, {"run", "--frob"},
+      {"an unknown flag before the document",
+       kDocument,
+       kScript,
+       {"run", "--frob"},
        "hlmhost: unknown flag --frob\n"},
-      {"an unknown subcommand", kDocument, kScript, {"frob", part},
+      {"an unknown subcommand",
+       kDocument,
+       kScript,
+       {"frob", part},
        "hlmhost: unknown subcommand frob (the subcommand is run)\n"},
-      {"no document", kDocument, kScript, {"run"},
+      {"no document",
+       kDocument,
+       kScript,
+       {"run"},
        "hlmhost: give the part document: hlmhost run DOCUMENT ... (hlmhost run --help)\n"},
-      {"no subcommand", kDocument, kScript, {},
+      {"no subcommand",
+       kDocument,
+       kScript,
+       {},
        "hlmhost: give a subcommand: hlmhost run DOCUMENT ... (hlmhost --help)\n"},
   };
   for (const auto& c : kCases) {
@@ -336,8 +354,8 @@ TEST_F(HlmhostTest, FailuresOfTheRunExitWithOneAndLeaveThePartUnsaved) {
     EXPECT_THAT(run.err, HasSubstr(c.last_line)) << c.what;
     EXPECT_EQ(read_file(part_path()), kDocument) << c.what;
   }
-  const Outcome unregistered =
-      process.run({"run", part_path(), "--script", work / "other.json", "--plugin", HLM_TEST_PLUGIN});
+  const Outcome unregistered = process.run(
+      {"run", part_path(), "--script", work / "other.json", "--plugin", HLM_TEST_PLUGIN});
   EXPECT_THAT(unregistered.err,
               HasSubstr("[script] " + (work / "other.json") +
                         ": at /actions/0: no menu item opens other.dlg: the plug-in did not "
@@ -438,9 +456,10 @@ TEST_F(HlmhostTest, TheJsonSummarySaysWhatTheRunDid) {
   EXPECT_EQ(json["settings"],
             nlohmann::json::parse(R"([{"title": "TESTName", "before": null, "after": "x\ny"}])"));
   ASSERT_EQ(json["messages"].size(), 5u);
-  EXPECT_EQ(json["messages"][1],
-            nlohmann::json::parse(
-                R"({"kind": "message", "title": "Error!!!", "text": "cannot use x\ny", "error": true})"));
+  EXPECT_EQ(
+      json["messages"][1],
+      nlohmann::json::parse(
+          R"({"kind": "message", "title": "Error!!!", "text": "cannot use x\ny", "error": true})"));
   EXPECT_EQ(json["messages"][2]["kind"], "log");
   EXPECT_EQ(json["verifier"], nlohmann::json::parse(R"({"started": true, "arguments": [
                 "/opt/torvane/commands/torvane", "usr=/t/a b.usr", "fitall", "addusr=/o/it's.usr"]})"));
@@ -452,13 +471,14 @@ TEST_F(HlmhostTest, TheJsonSummarySaysWhatTheRunDid) {
 
   // To a file; a failed run says so, and bad input as well.
   write_file(part_path(), kDocument);
-  const Outcome failed =
-      run_script(in_dialog(R"({"activate": "ROW", "value": 2})"), {"--json", work / "run-summary.json"});
+  const Outcome failed = run_script(in_dialog(R"({"activate": "ROW", "value": 2})"),
+                                    {"--json", work / "run-summary.json"});
   EXPECT_EQ(failed.status, 1);
   const auto failed_json = nlohmann::json::parse(read_file(work / "run-summary.json"));
   EXPECT_EQ(failed_json["exit_status"], 1);
   EXPECT_EQ(failed_json["saved_to"], nullptr);
-  EXPECT_THAT(failed_json["action_failures"][0].get<std::string>(), HasSubstr("ROW is not sensitive"));
+  EXPECT_THAT(failed_json["action_failures"][0].get<std::string>(),
+              HasSubstr("ROW is not sensitive"));
   const Outcome bad = this->run({"--json", work / "bad.json"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(nlohmann::json::parse(read_file(work / "bad.json"))["outcome"], "bad input");
@@ -479,7 +499,7 @@ TEST_F(HlmhostTest, ProgressIsShownOnATerminalOnly) {
     "solids": [{"name": "BIG", "stl": "big.stl"}]})");
   const std::string script = in_dialog(R"({"activate": "WALK", "select": ["BIG"]})");
   write_file(script_path(), script);
-  const std::vector<std::string> args = {"run",     part_path(),     "--plugin", HLM_TEST_PLUGIN,
+  const std::vector<std::string> args = {"run",      part_path(),   "--plugin", HLM_TEST_PLUGIN,
                                          "--script", script_path(), "--no-save"};
   const Outcome terminal = process.run_on_terminal(args);
   EXPECT_EQ(terminal.status, 0) << terminal.err;
@@ -504,13 +524,34 @@ TEST_F(HlmhostTest, HelpVersionEnvironmentAndExitStatuses) {
   EXPECT_THAT(help.out, HasSubstr("run"));
   const Outcome run_help = process.run({"run", "--help"});
   EXPECT_EQ(run_help.status, 0);
-  for (const char* text :
-       {"DOCUMENT", "--script", "--plugin", "--output-dir", "--base-name", "--design", "--stock",
-        "--fixture", "--toolpaths", "--ok", "--json", "--quiet", "--progress", "--no-save",
-        "--save-as", "--create-output-dir", "--set", "--tolerance", "--model-format",
-        "HALMOR_PRODUCTS", "HALMOR_LIBRARY", "UGII_VENDOR_DIR", "UGALLIANCE_DIR", "TORVANE_LOG",
-        "  0  the run was done", "  1  the run failed", "  2  bad command line",
-        "  3  the plug-in showed an error"}) {
+  for (const char* text : {"DOCUMENT",
+                           "--script",
+                           "--plugin",
+                           "--output-dir",
+                           "--base-name",
+                           "--design",
+                           "--stock",
+                           "--fixture",
+                           "--toolpaths",
+                           "--ok",
+                           "--json",
+                           "--quiet",
+                           "--progress",
+                           "--no-save",
+                           "--save-as",
+                           "--create-output-dir",
+                           "--set",
+                           "--tolerance",
+                           "--model-format",
+                           "HALMOR_PRODUCTS",
+                           "HALMOR_LIBRARY",
+                           "UGII_VENDOR_DIR",
+                           "UGALLIANCE_DIR",
+                           "TORVANE_LOG",
+                           "  0  the run was done",
+                           "  1  the run failed",
+                           "  2  bad command line",
+                           "  3  the plug-in showed an error"}) {
     EXPECT_THAT(run_help.out, HasSubstr(text));
   }
   for (const hlm::sim::DialogOptionFlag& flag : hlm::sim::dialog_option_flags()) {

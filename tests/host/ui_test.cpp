@@ -9,8 +9,8 @@
 
 #include "host_fixture.h"
 #include "internal.h"
-#include "printable.h"
 #include "item_values.h"
+#include "printable.h"
 #include "sim.h"
 #include "uf_ui.h"
 

@@ -29,8 +29,7 @@ void ProgressLine::facet(const std::string& solid, std::size_t done, std::size_t
   drawn_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   std::fprintf(out_, "\r\033[Kfaceting %s: %zu%% of %zu facets, %.1f s",
-               sim::printable(solid).c_str(),
-               done * 100 / total, total, seconds);
+               sim::printable(solid).c_str(), done * 100 / total, total, seconds);
   std::fflush(out_);
   shown_ = true;
 }

@@ -189,8 +189,8 @@ class Run {
     if (options_.json && *options_.json != "-") ignored.insert(*options_.json);
     report_.files = watch.written(folders_named(after), ignored);
     if (!played) {
-      return finish(kRunFailed, "the run failed (see above); " + options_.document + " is not saved",
-                    true);
+      return finish(kRunFailed,
+                    "the run failed (see above); " + options_.document + " is not saved", true);
     }
     if (options_.save) {
       try {

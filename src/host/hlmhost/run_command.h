@@ -16,12 +16,12 @@ struct RunOptions {
   std::string plugin;
   bool common_run = false;  // any of the plain flags was given
   sim::CommonRun flags;
-  bool create_output_dir = false;        // --create-output-dir
-  bool save = true;                      // --no-save clears it
-  std::optional<std::string> save_as;    // --save-as
-  std::optional<std::string> json;       // --json FILE, "-" for standard output
-  bool quiet = false;                    // --quiet
-  bool progress = false;                 // --progress: even when stderr is no terminal
+  bool create_output_dir = false;      // --create-output-dir
+  bool save = true;                    // --no-save clears it
+  std::optional<std::string> save_as;  // --save-as
+  std::optional<std::string> json;     // --json FILE, "-" for standard output
+  bool quiet = false;                  // --quiet
+  bool progress = false;               // --progress: even when stderr is no terminal
 };
 
 // Runs and returns the exit status; problems go to stderr, one line each,

@@ -45,7 +45,8 @@ std::optional<Launch> launch_of(const std::vector<sim::UiRecord>& records) {
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     if (it->kind != "log") continue;
     const std::string_view text = it->text;
-    for (const auto& [prefix, started] : {std::pair{kStarted, true}, std::pair{kNotStarted, false}}) {
+    for (const auto& [prefix, started] :
+         {std::pair{kStarted, true}, std::pair{kNotStarted, false}}) {
       if (text.starts_with(prefix)) return Launch{shell_words(text.substr(prefix.size())), started};
     }
   }
@@ -71,7 +72,9 @@ std::vector<std::string> shell_words(std::string_view line) {
       i = end == std::string_view::npos ? line.size() : end;
     } else if (c == '"') {
       for (++i; i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos) ++i;
+        if (line[i] == '\\' && i + 1 < line.size() &&
+            std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos)
+          ++i;
         word += line[i];
       }
     } else if (c == '\\' && i + 1 < line.size()) {

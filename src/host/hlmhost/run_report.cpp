@@ -86,8 +86,8 @@ std::string summary_text(const RunReport& report) {
   for (const WrittenFile& file : report.files) text += file_line(file);
   if (report.files.empty()) text += "  wrote no files\n";
   text += settings_line(report.settings);
-  text += "  messages shown: " + std::to_string(report.messages.size()) + ", of them errors: " +
-          std::to_string(errors) + "\n";
+  text += "  messages shown: " + std::to_string(report.messages.size()) +
+          ", of them errors: " + std::to_string(errors) + "\n";
   text += launch_line(report.launch);
   text += report.saved_to ? "  part saved: " + printable(*report.saved_to) + "\n"
                           : std::string("  part not saved\n");

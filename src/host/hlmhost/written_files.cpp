@@ -85,7 +85,8 @@ void describe_stl(WrittenFile& file) {
   const std::string head = first_bytes(file.path, kStlHeaderBytes);
   if (head.size() == kStlHeaderBytes) {
     std::uint64_t declared = 0;
-    for (int i = 3; i >= 0; --i) declared = declared << 8 | static_cast<unsigned char>(head[80 + i]);
+    for (int i = 3; i >= 0; --i)
+      declared = declared << 8 | static_cast<unsigned char>(head[80 + i]);
     if (file.bytes == kStlHeaderBytes + kStlRecordBytes * declared && !head.starts_with("solid ")) {
       file.format = "STL binary";
       file.count_name = "triangles";
@@ -127,12 +128,12 @@ std::map<std::string, OutputWatch::Seen> OutputWatch::files_of(const std::string
     if (name.starts_with(".")) continue;
     struct stat info {};
     if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    files.emplace(it->path().string(),
-                  Seen{static_cast<std::uintmax_t>(info.st_dev),
-                       static_cast<std::uintmax_t>(info.st_ino),
-                       static_cast<std::uintmax_t>(info.st_size),
-                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                           info.st_mtim.tv_nsec});
+    files.emplace(
+        it->path().string(),
+        Seen{
+            static_cast<std::uintmax_t>(info.st_dev), static_cast<std::uintmax_t>(info.st_ino),
+            static_cast<std::uintmax_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec});
   }
   return files;
 }
@@ -152,10 +153,9 @@ std::vector<WrittenFile> OutputWatch::written(const std::vector<std::string>& fo
     auto before = before_.find(key);
     for (const auto& [path, seen] : files_of(key)) {
       if (ignored_paths.contains(path)) continue;
-      const bool changed =
-          before != before_.end()
-              ? !before->second.contains(path) || !(before->second.at(path) == seen)
-              : seen.modified_ns >= start_ns_ - kClockSlackNs;
+      const bool changed = before != before_.end() ? !before->second.contains(path) ||
+                                                         !(before->second.at(path) == seen)
+                                                   : seen.modified_ns >= start_ns_ - kClockSlackNs;
       if (changed) written.push_back(describe_file(path));
     }
   }
@@ -179,9 +179,8 @@ WrittenFile describe_file(const std::string& path) {
   if (name.ends_with(".tls")) {
     file.kind = "tool library";
     file.count_name = "tools";
-    file.count = count_lines(path, 0, [](const std::string& line) {
-      return line.starts_with("TOOLID ");
-    });
+    file.count =
+        count_lines(path, 0, [](const std::string& line) { return line.starts_with("TOOLID "); });
   } else if (name.ends_with(".usr")) {
     file.kind = "user file";
   } else if (name.ends_with(".cls") || name.ends_with(".ptp")) {

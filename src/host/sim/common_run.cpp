@@ -86,8 +86,8 @@ double real_of(const DialogSetting& setting) {
 }
 
 bool toggle_of(const DialogSetting& setting) {
-  static const std::map<std::string, bool> kWords = {{"1", true},   {"on", true},  {"true", true},
-                                                     {"yes", true}, {"0", false}, {"off", false},
+  static const std::map<std::string, bool> kWords = {{"1", true},      {"on", true}, {"true", true},
+                                                     {"yes", true},    {"0", false}, {"off", false},
                                                      {"false", false}, {"no", false}};
   auto it = kWords.find(setting.value);
   if (it == kWords.end()) refuse(setting, setting.item + " is a toggle: give on or off");
@@ -210,25 +210,47 @@ void add_settings(Json& actions, const std::vector<DialogSetting>& settings) {
 
 const std::vector<DialogOptionFlag>& dialog_option_flags() {
   static const std::vector<DialogOptionFlag> kFlags = {
-      {"--model-format", "hlmoptions.dlg", "OUTPUT_TYPE", {"polygon", "stl"}, nullptr,
+      {"--model-format",
+       "hlmoptions.dlg",
+       "OUTPUT_TYPE",
+       {"polygon", "stl"},
+       nullptr,
        "Model files: TORVANE polygon files or STL"},
       {"--binary", "hlmoptions.dlg", "OUTPUT_FORMAT", {}, "1", "Model files in binary form"},
-      {"--coordinates", "hlmoptions.dlg", "OUTPUT_COORDS", {"absolute", "mcs", "wcs"}, nullptr,
+      {"--coordinates",
+       "hlmoptions.dlg",
+       "OUTPUT_COORDS",
+       {"absolute", "mcs", "wcs"},
+       nullptr,
        "Coordinates of the model files"},
-      {"--toolpath-type", "hlmprocess.dlg", "RADIO_TP_TYPE", {"apt", "gcode"}, nullptr,
+      {"--toolpath-type",
+       "hlmprocess.dlg",
+       "RADIO_TP_TYPE",
+       {"apt", "gcode"},
+       nullptr,
        "Generated toolpath files: APT (.cls) or post-processed G-code (.ptp)"},
-      {"--machine-type", "hlmprocess.dlg", "OPTION_MACHINE_TYPE", {}, nullptr,
+      {"--machine-type",
+       "hlmprocess.dlg",
+       "OPTION_MACHINE_TYPE",
+       {},
+       nullptr,
        "Machine type (a post-processor of the part; G-code toolpaths only)"},
       {"--batch", "hlmprocess.dlg", "RADIO_PROCESS", {}, "1", "Run the verifier in batch mode"},
-      {"--cut-mode", "hlmprocess.dlg", "RADIO_CUT_MODE", {"standard", "fastmill"}, nullptr,
+      {"--cut-mode",
+       "hlmprocess.dlg",
+       "RADIO_CUT_MODE",
+       {"standard", "fastmill"},
+       nullptr,
        "Cut mode of the verifier"},
-      {"--optimize", "hlmprocess.dlg", "TOGGLE_ZEPHRAN", {}, "1",
-       "Zephran feed-rate optimisation"},
-      {"--zephran-library", "hlmprocess.dlg", "OP_LIB_NAME", {}, nullptr,
-       "Zephran library file"},
+      {"--optimize", "hlmprocess.dlg", "TOGGLE_ZEPHRAN", {}, "1", "Zephran feed-rate optimisation"},
+      {"--zephran-library", "hlmprocess.dlg", "OP_LIB_NAME", {}, nullptr, "Zephran library file"},
       {"--template", kMainDialog, "USR_FILE", {}, nullptr, "User-file template"},
       {"--in-process", kMainDialog, "IP_FILE", {}, nullptr, "In-process file"},
-      {"--template-tools", kMainDialog, "TOGGLE_TLS", {}, "1",
+      {"--template-tools",
+       kMainDialog,
+       "TOGGLE_TLS",
+       {},
+       "1",
        "Use the tool library of the user-file template"},
   };
   return kFlags;
@@ -284,8 +306,8 @@ Script common_run_script(const CommonRun& run) {
   check_names(run.toolpaths, "--toolpaths", false);
   for (const DialogSetting& setting : run.settings) {
     if (setting.dialog != kMainDialog && !kSubDialogButtons.contains(setting.dialog)) {
-      refuse(setting, "no dialog " + setting.dialog +
-                          " (hlmverify, hlmoptions and hlmprocess can be set)");
+      refuse(setting,
+             "no dialog " + setting.dialog + " (hlmverify, hlmoptions and hlmprocess can be set)");
     }
   }
   // Words are checked before any dialog file is read.

@@ -177,7 +177,8 @@ int run_dialog(int dialog_id) {
     }
   }
   // After a failed action the user closes whatever is open with Cancel.
-  const auto close = script && !session().play_stopped ? script->close : DialogScript::Close::kCancel;
+  const auto close =
+      script && !session().play_stopped ? script->close : DialogScript::Close::kCancel;
   int response = UF_UI_CANCEL;
   // OK that the callback refuses, and Apply, leave the dialog open; the user
   // then closes it with Cancel.

@@ -78,7 +78,7 @@ struct DialogSetting {
   std::string origin;  // the flag as typed, for messages
   std::string dialog;  // dialog file, e.g. "hlmprocess.dlg"
   std::string item;
-  std::string value;   // as typed; read by the item's kind
+  std::string value;  // as typed; read by the item's kind
   // The named flag it came from, whose words are read once the part is
   // loaded; nullptr for --set.
   const DialogOptionFlag* named = nullptr;

@@ -154,8 +154,8 @@ void record_ui(const std::string& kind, const std::string& title, const std::str
   session().ui.push_back(UiRecord{kind, title, text, position});
   // A line break of a message window is a blank on the printed line; any
   // other control character is shown escaped.
-  print_ui_line(session().ui.back(), "[" + kind + "] " + printable(one_line(title)) + ": " +
-                                         printable(one_line(text)));
+  print_ui_line(session().ui.back(),
+                "[" + kind + "] " + printable(one_line(title)) + ": " + printable(one_line(text)));
 }
 
 namespace {

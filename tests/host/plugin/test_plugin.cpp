@@ -175,7 +175,9 @@ int show_error_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t) {
 int launch_cb(int, void*, UF_STYLER_item_value_type_p_t data) {
   return bracketed([&] {
     const char* outcome = data->value.integer == 0 ? "TORVANE started: " : "TORVANE not started: ";
-    const std::string line = std::string(outcome) + "/opt/torvane/commands/torvane 'usr=/t/a b.usr' fitall \"addusr=/o/it's.usr\"\n";
+    const std::string line =
+        std::string(outcome) +
+        "/opt/torvane/commands/torvane 'usr=/t/a b.usr' fitall \"addusr=/o/it's.usr\"\n";
     UF_print_syslog(line.c_str(), 0);
     return 0;
   });
@@ -190,8 +192,8 @@ int walk_cb(int, void*, UF_STYLER_item_value_type_p_t) {
     int response = 0;
     int picked = 0;
     tag_t* objects = nullptr;
-    UF_UI_select_with_class_dialog("Walk", "Walk", UF_UI_SEL_SCOPE_WORK_PART_AND_OCC,
-                                   solids_only, nullptr, &response, &picked, &objects);
+    UF_UI_select_with_class_dialog("Walk", "Walk", UF_UI_SEL_SCOPE_WORK_PART_AND_OCC, solids_only,
+                                   nullptr, &response, &picked, &objects);
     const tag_t solid = picked > 0 ? objects[0] : NULL_TAG;
     UF_free(objects);
     tag_t model = NULL_TAG;
