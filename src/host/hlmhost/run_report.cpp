@@ -32,9 +32,10 @@ std::string file_line(const WrittenFile& file) {
   return line + ")\n";
 }
 
-std::string settings_line(const std::vector<SettingChange>& settings) {
-  if (settings.empty()) return "  settings saved: none changed\n";
-  std::string line = "  settings saved:";
+std::string settings_line(const std::vector<SettingChange>& settings, bool saved) {
+  const std::string label = saved ? "  settings saved:" : "  settings changed (not saved):";
+  if (settings.empty()) return label + " none changed\n";
+  std::string line = label;
   for (const SettingChange& change : settings) {
     line += " " + printable(change.title) +
             (change.after ? "=" + printable(*change.after) : std::string(" (removed)"));
@@ -85,7 +86,7 @@ std::string summary_text(const RunReport& report) {
                      std::to_string(report.exit_status) + ")\n";
   for (const WrittenFile& file : report.files) text += file_line(file);
   if (report.files.empty()) text += "  wrote no files\n";
-  text += settings_line(report.settings);
+  text += settings_line(report.settings, report.saved_to.has_value());
   text += "  messages shown: " + std::to_string(report.messages.size()) +
           ", of them errors: " + std::to_string(errors) + "\n";
   text += launch_line(report.launch);
