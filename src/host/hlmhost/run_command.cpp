@@ -131,14 +131,15 @@ class JsonOutput {
 std::optional<std::string> check_output_dir(const RunOptions& options) {
   const auto& folder = options.flags.output_dir;
   if (!folder || folder->empty()) return std::nullopt;
+  const std::string path = expanded(*folder);
   std::error_code error;
-  if (fs::is_directory(*folder, error)) return std::nullopt;
-  if (fs::exists(*folder, error)) return "--output-dir " + *folder + ": not a directory";
+  if (fs::is_directory(path, error)) return std::nullopt;
+  if (fs::exists(path, error)) return "--output-dir " + *folder + ": not a directory";
   if (!options.create_output_dir) {
     return "--output-dir " + *folder +
            ": no such directory (create it first, or add --create-output-dir)";
   }
-  fs::create_directories(*folder, error);
+  fs::create_directories(path, error);
   if (error) return "--output-dir " + *folder + ": cannot create it: " + error.message();
   return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string_view>
@@ -104,9 +106,36 @@ void describe_stl(WrittenFile& file) {
 
 }  // namespace
 
+std::string expanded(const std::string& path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '$') {
+      out += path[i];
+      continue;
+    }
+    const bool braced = i + 1 < path.size() && path[i + 1] == '{';
+    const std::size_t start = i + (braced ? 2 : 1);
+    std::size_t end = start;
+    while (end < path.size() &&
+           (std::isalnum(static_cast<unsigned char>(path[end])) != 0 || path[end] == '_')) {
+      ++end;
+    }
+    const bool closed = !braced || (end < path.size() && path[end] == '}');
+    const char* value =
+        end > start && closed ? std::getenv(path.substr(start, end - start).c_str()) : nullptr;
+    if (value == nullptr) {
+      out += path[i];
+      continue;
+    }
+    out += value;
+    i = braced ? end : end - 1;
+  }
+  return out;
+}
+
 std::string folder_key(const std::string& folder) {
   std::error_code error;
-  const fs::path absolute = fs::absolute(folder.empty() ? "." : folder, error);
+  const fs::path absolute = fs::absolute(folder.empty() ? "." : expanded(folder), error);
   std::string key = absolute.lexically_normal().string();
   while (key.size() > 1 && key.ends_with('/')) key.pop_back();
   return key;

@@ -51,7 +51,11 @@ class OutputWatch {
 // The kind, format and count of a file, from its name and contents.
 WrittenFile describe_file(const std::string& path);
 
-// A folder as the watch keys it: absolute and normal.
+// A path with its $NAME and ${NAME} references expanded, as the plug-in
+// expands them in the paths it writes to; an unset variable stays as written.
+std::string expanded(const std::string& path);
+
+// A folder as the watch keys it: expanded, absolute and normal.
 std::string folder_key(const std::string& folder);
 
 }  // namespace hlm::hlmhost
