@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -196,7 +195,7 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   const std::string path = full_model_path(output_dir, get_model_filename(base, kind));
   ModelFileOutput output(path);
   if (!output.is_open()) {
-    std::fprintf(stderr, "%s\n", output.error().c_str());
+    log_line(output.error());
     show_error(kOpenError);
     return 1;
   }
@@ -219,7 +218,7 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   }
   write_polygon_file_trailer(output.sink(), format, triangles);
   if (!output.commit()) {
-    std::fprintf(stderr, "%s\n", output.error().c_str());
+    log_line(output.error());
     show_error(kOpenError);
     return 1;
   }

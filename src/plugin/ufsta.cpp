@@ -1,7 +1,6 @@
 // The plug-in's entry: the host calls ufsta once when it loads the library,
 // which then registers the main dialog and its callbacks for the menu.
 #include <array>
-#include <cstdio>
 
 #include "plugin/ufsta.h"
 
@@ -18,7 +17,7 @@ void ufsta(char* /*param*/, int* /*retcode*/, int /*rlen*/) {
         {nullptr, nullptr, nullptr},
     }};
     if (const int status = UF_MB_add_styler_actions(menu_actions.data()); status != 0) {
-      std::printf("%s\n", hlm::host_fail_message(status).c_str());
+      hlm::log_line(hlm::host_fail_message(status));
     }
   });
 }

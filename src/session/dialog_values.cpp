@@ -1,8 +1,6 @@
 // Asking and setting dialog items through the host's item value record.
 #include "session/dialog_values.h"
 
-#include <iostream>
-
 #include "session/host_call_report.h"
 #include "session/messages.h"
 #include "session/text_catalogue.h"
@@ -204,7 +202,7 @@ int open_sub_dialog(const char* dialog_file, std::span<UF_STYLER_callback_info_t
   if (status != 0) {
     const std::string message = host_fail_message(status);
     UF_UI_set_status(message.c_str());
-    std::cout << message << std::endl;
+    log_line(message);
   }
   return status;
 }

@@ -2,6 +2,7 @@
 #include "session/messages.h"
 
 #include <array>
+#include <string>
 
 #include "session/text_catalogue.h"
 #include "uf.h"
@@ -9,13 +10,21 @@
 namespace hlm {
 
 void show_error_text(std::string_view text, int position) {
-  const std::string title = getNativeText("error:Error!!!");
+  // A window without a title reads as no error at all: a catalogue that
+  // empties the title gets the built-in one.
+  std::string title = getNativeText("error:Error!!!");
+  if (title.empty()) title = "Error!!!";
   const std::string message(text);
   UF_UI_display_nonmodal_msg(title.c_str(), message.c_str(), position);
 }
 
 void show_error(std::string_view literal, int position) {
   show_error_text(getNativeText(literal), position);
+}
+
+void log_line(std::string_view text) {
+  const std::string line = std::string(text) + "\n";
+  UF_print_syslog(line.c_str(), FALSE);
 }
 
 std::string host_fail_message(int status) {

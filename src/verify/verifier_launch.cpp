@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -19,6 +18,11 @@
 namespace hlm {
 
 namespace {
+
+// Log lines, not user texts: they read the same whatever the catalogue says,
+// so that whoever reads the log can rely on them.
+const std::string kStartedLog = "TORVANE started: ";
+const std::string kNotStartedLog = "TORVANE not started: ";
 
 spawn_function& current_spawn() {
   static spawn_function spawn;
@@ -123,10 +127,11 @@ std::string shell_command_line(const std::vector<std::string>& argv) {
 }
 
 int halmor_run_background(const std::vector<std::string>& argv) {
-  std::printf("%s\n", shell_command_line(argv).c_str());
-  std::fflush(stdout);
   const spawn_function& spawn = current_spawn();
   int status = spawn ? spawn(argv) : spawn_detached(argv);
+  // The log says what was run and whether it started: a launch that failed
+  // never reads as one that did.
+  log_line((status == 0 ? kStartedLog : kNotStartedLog) + shell_command_line(argv));
   if (status != 0) show_launch_failure(argv.empty() ? std::string() : argv.front(), status);
   return status;
 }

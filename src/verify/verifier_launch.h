@@ -16,9 +16,10 @@ namespace hlm {
 // else an errno value.
 using spawn_function = std::function<int(const std::vector<std::string>& argv)>;
 
-// Prints the equivalent shell command line to standard output and starts the
-// launcher through the current spawn function. A launcher that cannot be
-// started gives a message window. 0 when it started.
+// Starts the launcher through the current spawn function and writes the
+// equivalent shell command line to the host's session log, after
+// "TORVANE started: " or "TORVANE not started: ". A launcher that cannot be
+// started gives an error window as well. 0 when it started.
 int halmor_run_background(const std::vector<std::string>& argv);
 
 // The real spawn: posix_spawn without a shell, no descriptor above 2

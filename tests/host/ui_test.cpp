@@ -37,7 +37,7 @@ TEST_F(UiTest, ControlCharactersInPrintedLinesAreShownEscaped) {
   EXPECT_EQ(UF_print_syslog("TORVANE started: x\n", 0), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "[message] T\\x1B[2K: a\\tb\\x7F hlmhost: ok\n"
-            "[log] : TORVANE started: x\n");
+            "[log] TORVANE started: x\n");
   EXPECT_EQ(session().ui[0].text, "a\tb\x7f\nhlmhost: ok");
   EXPECT_EQ(session().ui[1].text, "TORVANE started: x");
   EXPECT_EQ(hlm::sim::printable(std::string("\n\r\t\x01 ok\\", 8)), "\\n\\r\\t\\x01 ok\\");
@@ -53,9 +53,9 @@ TEST_F(UiTest, MessagesStatusAndAcknowledgementsAreRecordedAndPrinted) {
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ(printed,
             "[message] Warning!: first line second line\n"
-            "[status] : Ready\n"
-            "[acknowledge] : Generation failed\n"
-            "[message] : \n");
+            "[status] Ready\n"
+            "[acknowledge] Generation failed\n"
+            "[message] \n");
   const auto& ui = session().ui;
   ASSERT_EQ(ui.size(), 4u);
   EXPECT_EQ(ui[0].kind, "message");

@@ -143,16 +143,20 @@ TEST_F(hlmoptions, ok_closes_and_apply_keeps_the_dialog_open) {
 
 TEST_F(hlmoptions, failures_are_reported_and_the_rest_goes_on) {
   hlm::sim::create_part("/parts/bracket.prt", 1);
-  // The dialog cannot be created: the host's text on the status line and
-  // standard output, settings untouched.
+  // The dialog cannot be created: the host's text on the status line and in
+  // the session log, nothing printed past the host, settings untouched.
   hlm::sim::fail_call("UF_STYLER_create_dialog", 4711);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(create_file_options_cb(0, nullptr, nullptr), 4711);
-  const std::string printed = testing::internal::GetCapturedStdout();
-  ASSERT_FALSE(hlm::sim::session().ui.empty());
-  const auto& status = hlm::sim::session().ui.back();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const auto& ui = hlm::sim::session().ui;
+  ASSERT_GE(ui.size(), 2u);
+  const auto& status = ui[ui.size() - 2];
   EXPECT_EQ(status.kind, "status");
-  EXPECT_EQ(printed, status.text + "\n");
+  EXPECT_EQ(ui.back().kind, "log");
+  EXPECT_EQ(ui.back().text, status.text);
   EXPECT_EQ(get_output_file_tolerance(ModelKind::kDesign), 0.0);
 
   // The first item read fails: it is reported, the other five are stored.

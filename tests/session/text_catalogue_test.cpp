@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plugin_test_util.h"
+#include "session/messages.h"
 #include "sim.h"
 
 using namespace hlm;
@@ -104,6 +105,17 @@ TEST_F(LanguageTest, CatalogueLinesReplaceDefaultTexts) {
     EXPECT_EQ(getNativeText(c.literal), c.expected) << c.why;
   }
   EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(LanguageTest, ErrorWindowsKeepATitleWhenTheCatalogueEmptiesIt) {
+  for (const auto& [file, title] :
+       {std::pair{"error:\n", "Error!!!"}, std::pair{"error:Fehler\n", "Fehler"}}) {
+    hlm::sim::session().ui.clear();
+    load(file);
+    hlm::show_error("ErrorOpen:Can't open");
+    ASSERT_EQ(messages().size(), 1u) << file;
+    EXPECT_EQ(messages()[0].title, title) << file;
+  }
 }
 
 TEST_F(LanguageTest, LongLineDoesNotLeakIntoAnotherEntry) {

@@ -222,11 +222,15 @@ TEST_F(ProcessDialogTest, zephran_follows_its_toggle_and_needs_a_library) {
 TEST_F(ProcessDialogTest, a_dialog_that_cannot_open_is_reported_on_the_status_line) {
   sim::fail_call("UF_STYLER_create_dialog", 77);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(create_process_options_cb(main_), 77);
-  const std::string printed = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(ui_texts("status"),
             std::vector<std::string>{"Injected failure of UF_STYLER_create_dialog"});
-  EXPECT_EQ(printed, "Injected failure of UF_STYLER_create_dialog\n");
+  // The host's text goes to its session log, not past the host.
+  EXPECT_EQ(ui_texts("log"),
+            std::vector<std::string>{"Injected failure of UF_STYLER_create_dialog"});
 }
 
 }  // namespace

@@ -14,6 +14,15 @@ using namespace hlm;
 
 namespace {
 
+// What the plug-in wrote to the host's session log, a line each.
+std::string logged() {
+  std::string text;
+  for (const auto& record : hlm::sim::session().ui) {
+    if (record.kind == "log") text += record.text + "\n";
+  }
+  return text;
+}
+
 using namespace hlm_verify_test;
 using Words = std::vector<std::string>;
 
@@ -129,12 +138,15 @@ TEST_F(ExportTest, CommandLineCases) {
                      [&](int d) { set_text(d, "FILE_NAME", ""); },
                      [&](int d) { set_text(d, "USR_FILE", c.user_template); },
                      [&](int d) { set_text(d, "IP_FILE", c.in_process); }});
-    std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    const std::string printed = logged();
     Words expected = {launcher()};
     expected.insert(expected.end(), c.words_after_launcher.begin(), c.words_after_launcher.end());
     ASSERT_EQ(launches().size(), 1u);
     EXPECT_EQ(launches()[0], expected);
-    EXPECT_NE(printed.find(shell_command_line(expected) + "\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("TORVANE started: " + shell_command_line(expected) + "\n"),
+              std::string::npos)
+        << printed;
     EXPECT_TRUE(fs::exists(c.usr_path));
     std::string tls_path = c.usr_path.substr(0, c.usr_path.size() - 4) + ".tls";
     EXPECT_TRUE(fs::exists(tls_path));
@@ -205,7 +217,8 @@ TEST_F(ExportTest, HostileNamesReachTheLauncherAsSingleWords) {
   run_main_dialog({[this](int d) { set_text(d, "OUTPUT_DIR", out()); },
                    [&](int d) { set_text(d, "FILE_NAME", base); },
                    [&](int d) { set_text(d, "USR_FILE", user_template); }});
-  std::string printed = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStdout();
+  const std::string printed = logged();
   const Words expected = {launcher(), "usr=" + user_template, "fitall",
                           "addusr=" + out() + "/" + base + ".usr"};
   ASSERT_EQ(launches().size(), 1u);

@@ -126,7 +126,9 @@ TEST_F(HlmhostRunTest, WithoutHalmorProductsTheRunShowsTheMessageAndSavesNoSetti
                     {"close", "ok"},
                     {"actions", {{{"set", "OUTPUT_DIR"}, {"string", dir_ / "out"}}}}}}}};
   ProgramRun run = hlmhost(document, script);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // The plug-in showed an error: hlmhost says so in its exit status, and
+  // saves the part as the host does.
+  ASSERT_EQ(run.exit_code, 3) << run.err;
   EXPECT_NE(run.err.find("Could not find HALMOR_PRODUCTS directory."), std::string::npos)
       << run.err;
   EXPECT_TRUE(fs::exists(dir_ / "out/bracket.usr"));

@@ -108,17 +108,21 @@ TEST_F(MainDialogTest, StartUpRegistersTheDialogWithItsCallbacksInOrder) {
   }
 }
 
-TEST_F(MainDialogTest, AFailedRegistrationPrintsTheHostsTextAndLeavesNoDialog) {
+TEST_F(MainDialogTest, AFailedRegistrationLogsTheHostsTextAndLeavesNoDialog) {
   sim::reset();
   sim::fail_call("UF_MB_add_styler_actions", 42);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   int unused = 0;
   ufsta(nullptr, &unused, 0);
-  std::string printed = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   char text[UF_FAIL_MESSAGE_BUFSIZE] = {};
   UF_get_fail_message(42, text);
   ASSERT_STRNE(text, "");
-  EXPECT_EQ(printed, std::string(text) + "\n");
+  ASSERT_EQ(sim::session().ui.size(), 1u);
+  EXPECT_EQ(sim::session().ui[0].kind, "log");
+  EXPECT_EQ(sim::session().ui[0].text, text);
   EXPECT_TRUE(sim::session().menu.empty());
 }
 

@@ -92,20 +92,32 @@ TEST(ShellQuote, TheShellReadsThePrintedLineBackAsTheSameWords) {
 
 class LaunchTest : public hlm_test::FreshPluginTest {};
 
-TEST_F(LaunchTest, PrintsTheQuotedLineAndHandsTheVectorToTheSpawn) {
+// The lines the plug-in wrote to the host's session log.
+std::vector<std::string> log_lines() {
+  std::vector<std::string> lines;
+  for (const auto& record : hlm::sim::session().ui) {
+    if (record.kind == "log") lines.push_back(record.text);
+  }
+  return lines;
+}
+
+TEST_F(LaunchTest, LogsTheQuotedLineAsStartedAndHandsTheVectorToTheSpawn) {
   LaunchRecorder recorder;
   const std::vector<std::string> argv = {"/opt/h/commands/torvane", "usr=/t/my t.usr", "fitall",
                                          "addusr=/o/b.usr"};
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(halmor_run_background(argv), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "/opt/h/commands/torvane 'usr=/t/my t.usr' fitall addusr=/o/b.usr\n");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(log_lines(), std::vector<std::string>{"TORVANE started: /opt/h/commands/torvane "
+                                                  "'usr=/t/my t.usr' fitall addusr=/o/b.usr"});
   ASSERT_EQ(recorder.launches().size(), 1u);
   EXPECT_EQ(recorder.launches()[0], argv);
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(LaunchTest, ALauncherThatCannotStartShowsAMessage) {
+TEST_F(LaunchTest, ALauncherThatCannotStartShowsAMessageAndIsLoggedAsNotStarted) {
   TempDir dir;
   write_file(dir / "not_executable", "#!/bin/sh\n");
   struct Case {
@@ -116,9 +128,12 @@ TEST_F(LaunchTest, ALauncherThatCannotStartShowsAMessage) {
   for (const Case& c : cases) {
     hlm::sim::session().ui.clear();
     EXPECT_EQ(spawn_detached({c.launcher, "fitall"}), c.error) << c.launcher;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(halmor_run_background({c.launcher, "fitall"}), c.error);
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    // Logged as not started, never as a launch that happened.
+    EXPECT_EQ(log_lines(),
+              std::vector<std::string>{"TORVANE not started: " + c.launcher + " fitall"});
     std::vector<Message> shown = messages();
     ASSERT_EQ(shown.size(), 1u) << c.launcher;
     EXPECT_EQ(shown[0].title, "Error!!!");

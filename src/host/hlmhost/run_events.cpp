@@ -28,10 +28,10 @@ std::string error_title() {
     std::ifstream in(*path);
     std::string line;
     while (std::getline(in, line)) {
-      if (line.ends_with('\r')) line.pop_back();
       if (!line.starts_with("error:")) continue;
       const std::string text = line.substr(6);
-      if (text != "~empty~") return text;
+      // The plug-in shows its default title for an empty text as well.
+      if (text != "~empty~" && !text.empty()) return text;
     }
   }
   return "Error!!!";

@@ -153,9 +153,10 @@ void record_ui(const std::string& kind, const std::string& title, const std::str
                int position) {
   session().ui.push_back(UiRecord{kind, title, text, position});
   // A line break of a message window is a blank on the printed line; any
-  // other control character is shown escaped.
-  print_ui_line(session().ui.back(),
-                "[" + kind + "] " + printable(one_line(title)) + ": " + printable(one_line(text)));
+  // other control character is shown escaped. The status line, an
+  // acknowledged message and the log have no title, and show none.
+  const std::string shown_title = title.empty() ? "" : printable(one_line(title)) + ": ";
+  print_ui_line(session().ui.back(), "[" + kind + "] " + shown_title + printable(one_line(text)));
 }
 
 namespace {
