@@ -62,23 +62,27 @@ void add_run_options(CLI::App& run, RunOptions& options) {
     const auto take = [&options, &flag](const std::string& value) {
       options.flags.settings.push_back(hlm::sim::setting_of(flag, value));
     };
-    std::string help = flag.help;
-    if (!flag.words.empty()) {
-      help += ": ";
-      for (std::size_t i = 0; i < flag.words.size(); ++i) help += (i ? "|" : "") + flag.words[i];
+    if (flag.fixed) {
+      flags.push_back(run.add_flag(flag.flag)->description(flag.help)->each(take));
+      continue;
     }
-    flags.push_back(flag.fixed ? run.add_flag(flag.flag)->description(help)->each(take)
-                               : run.add_option(flag.flag)->description(help)->each(take));
+    std::string value_name = flag.words.empty() ? "FILE" : "";
+    for (const std::string& word : flag.words) value_name += (value_name.empty() ? "" : "|") + word;
+    if (std::string_view(flag.item) == "OPTION_MACHINE_TYPE") value_name = "POST";
+    flags.push_back(
+        run.add_option(flag.flag)->description(flag.help)->type_name(value_name)->each(take));
   }
   flags.push_back(run.add_option("--tolerance")
                       ->description("Model tolerances: X, or design=X,stock=Y,fixture=Z")
+                      ->type_name("TOLERANCES")
                       ->each([&options](const std::string& value) {
                         for (auto& setting : hlm::sim::tolerance_settings(value)) {
                           options.flags.settings.push_back(std::move(setting));
                         }
                       }));
   flags.push_back(run.add_option("--set")
-                      ->description("Any dialog item: DIALOG:ITEM=VALUE (docs/script.md)")
+                      ->description("Any dialog item (docs/script.md)")
+                      ->type_name("DIALOG:ITEM=VALUE")
                       ->each([&options](const std::string& value) {
                         options.flags.settings.push_back(hlm::sim::parse_set_option(value));
                       }));
