@@ -10,7 +10,7 @@ extern "C" {
 #endif
 
 /* Parameter indices the plug-in reads. */
-#define UF_PARAM_MCS 59          /* tag: machine coordinate system of a group or operation */
+#define UF_PARAM_MCS 59           /* tag: machine coordinate system of a group or operation */
 #define UF_PARAM_MACHINE_TEXT 105 /* string: the machine text of a program group */
 #define UF_PARAM_STR_BUFSIZE 133
 
@@ -40,8 +40,8 @@ int UF_SETUP_ask_geom_root(tag_t setup, tag_t* root);
 /* Writes the toolpaths of the group's operations, in group order, as a
  * cutter-location source file of the named format. output_units: 1 metric,
  * 0 inch. */
-int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char* clsf_format,
-                           const char* file_name, int output_units);
+int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char* clsf_format, const char* file_name,
+                           int output_units);
 /* Post-processes the group's operations with the named post-processor. */
 int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* post_name,
                               const char* file_name, int output_units);

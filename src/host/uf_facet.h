@@ -48,15 +48,14 @@ int UF_FACET_cycle_facets(tag_t facet_model, int* facet_id);
  * max_facet_edges entries of the request the model was made with. */
 int UF_FACET_ask_vertices_of_facet(tag_t facet_model, int facet_id, int* count,
                                    double vertices[][3]);
-int UF_FACET_ask_normals_of_facet(tag_t facet_model, int facet_id, int* count,
-                                  double normals[][3]);
+int UF_FACET_ask_normals_of_facet(tag_t facet_model, int facet_id, int* count, double normals[][3]);
 
 /* Creates box zones named base_name1, base_name2, ... that divide the box
  * around the part's solids (around_solids) into divisions[0..2] parts along
  * X, Y and Z. The zone array is released with UF_free. */
 int UF_FLTR_auto_create_box_zones(tag_t part, const char* base_name, const int divisions[3],
-                                  logical around_solids, logical around_sheets,
-                                  double clearance, tag_t** zones, int* zone_count);
+                                  logical around_solids, logical around_sheets, double clearance,
+                                  tag_t** zones, int* zone_count);
 
 /* A box zone: its name, centre, half-lengths along its own axes and the axes
  * as the rows of a 3 x 3 matrix. */

@@ -57,11 +57,10 @@ typedef int (*UF_UI_sel_init_fn_t)(UF_UI_selection_p_t select, void* user_data);
 /* Lets the user pick objects. On UF_UI_OK, `objects` holds `count` tags
  * (released with UF_free); the host highlights them. */
 int UF_UI_select_with_class_dialog(const char* message, const char* title, int scope,
-                                   UF_UI_sel_init_fn_t init_proc, void* user_data,
-                                   int* response, int* count, tag_t** objects);
+                                   UF_UI_sel_init_fn_t init_proc, void* user_data, int* response,
+                                   int* count, tag_t** objects);
 /* Installs object-type masks on a selection. */
-int UF_UI_set_sel_mask(UF_UI_selection_p_t select, int action, int count,
-                       UF_UI_mask_p_t masks);
+int UF_UI_set_sel_mask(UF_UI_selection_p_t select, int action, int count, UF_UI_mask_p_t masks);
 
 /* The objects selected in the operation navigator, in selection order;
  * released with UF_free. */
