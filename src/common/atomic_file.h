@@ -1,6 +1,12 @@
 // The one place that opens the plug-in's output files, so that a failure
 // never leaves a half-written file: the text goes to a temporary file beside
 // the target, which replaces the target only when everything was written.
+// The temporary file has no name until the commit (where the file system
+// allows), so a run killed while writing leaves nothing behind; a named one
+// left by a killed run goes with the next file written to that folder. An
+// output name that is a FIFO, socket, directory or block device, or a
+// symbolic link the kernel's protected-symlinks rule would not follow, is
+// refused (output_target.h).
 #pragma once
 
 #include <cerrno>
@@ -18,9 +24,9 @@ namespace hlm {
 
 class AtomicFile {
  public:
-  // Opens the temporary file beside `path` (or, for a target that exists and
-  // is no regular file, such as a device, the target itself). `kind` names
-  // the file in error texts ("model file").
+  // Opens the temporary file beside `path` (or, for a character device such
+  // as /dev/null, the target itself). `kind` names the file in error texts
+  // ("model file").
   explicit AtomicFile(std::string path, std::string_view kind = "file");
   // Removes the temporary file unless commit() put it in place.
   ~AtomicFile();
@@ -43,28 +49,80 @@ class AtomicFile {
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
 
-  // The path as given, and the system's text for the first failure ("" when
-  // none).
+  // The path as given, and the text of the first failure ("" when none):
+  // "cannot <step> <kind> <path>: <cause>".
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }
+  // The cause alone (the system's text, or why the name was refused).
+  const std::string& cause() const { return cause_; }
 
  private:
+  void open_in_place();
   void open_temporary();
+  bool link_into_place();
   bool note_failure(const char* what, int error);
+  bool note_refusal(const std::string& cause);
 
   std::string path_;
   std::string kind_;
   std::string target_;  // the file replaced: `path_` with symbolic links followed
-  std::string temp_;    // empty when writing straight into the target
+  std::string temp_;    // the named temporary; empty for an unnamed one or in place
+  bool unnamed_ = false;
   FilePtr file_;
   bool failed_ = false;
   std::string error_;
+  std::string cause_;
+};
+
+// An output file that the host writes by name (a toolpath file): the host
+// writes to a temporary name beside the target, and its file replaces the
+// target only when the host says it succeeded, so that a failed generation
+// keeps the earlier file. The target passes AtomicFile's checks; a character
+// device is written in place.
+class HostWrittenFile {
+ public:
+  // Reserves the temporary name beside `path` (with the target's
+  // extension); `kind` names the file in error texts ("toolpath file").
+  explicit HostWrittenFile(std::string path, std::string_view kind = "file");
+  // Removes the temporary file unless commit() put it in place.
+  ~HostWrittenFile();
+  HostWrittenFile(const HostWrittenFile&) = delete;
+  HostWrittenFile& operator=(const HostWrittenFile&) = delete;
+
+  // Whether the host can be given a name to write.
+  bool is_open() const { return !write_name_.empty(); }
+  // The name the host writes the file at.
+  const std::string& write_name() const { return write_name_; }
+  // Puts the host's file in place: true when it is the target now.
+  bool commit();
+  // Removes what the host wrote; the target stays as it was.
+  void discard();
+
+  // As AtomicFile's.
+  const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
+  const std::string& cause() const { return cause_; }
+
+ private:
+  bool note_failure(const char* what, const std::string& cause);
+
+  std::string path_;
+  std::string kind_;
+  std::string target_;
+  std::string write_name_;
+  bool in_place_ = false;
+  std::string error_;
+  std::string cause_;
 };
 
 // Writes bytes to an output file's stream, as every writer of output files
 // does (AtomicFile::write, the model sink): fwrite, through the full-disk
 // seam below. The bytes written.
 std::size_t output_fwrite(std::FILE* file, const void* data, std::size_t size);
+
+// Test seam: false makes every output file use a named temporary, as on a
+// file system without unnamed temporary files.
+void use_unnamed_temporaries(bool use);
 
 // Test seam: once `bytes` more bytes have gone to output files, further
 // writes fail with errno `error`, as on a full disk; nullopt ends it.
