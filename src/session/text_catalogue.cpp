@@ -3,12 +3,11 @@
 // literals.
 #include "session/text_catalogue.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/paths_and_files.h"
+#include "common/bounded_text_file.h"
 #include "uf.h"
 #include "uf_ui.h"
 
@@ -51,19 +50,6 @@ void warn(const std::string& text) {
   UF_UI_display_nonmodal_msg(kWarningTitle, text.c_str(), UF_UI_MSG_POS_TOP);
 }
 
-// One whole line with its line feed (none at the end of the file); nullopt at
-// the end. Lines are read whole, so a long text is never cut into pieces.
-std::optional<std::string> read_line(std::FILE* file) {
-  std::string line;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF) {
-    line.push_back(static_cast<char>(c));
-    if (c == '\n') break;
-  }
-  if (line.empty()) return std::nullopt;
-  return line;
-}
-
 // Comments and lines too short to hold a tag and a colon are skipped; a line
 // without a colon, or whose text is "~empty~", adds nothing.
 void add_catalogue_line(const std::string& line) {
@@ -92,12 +78,16 @@ void initLanguage() {
     warn("Could not environment variable: UGALLAINCE_DIR");
     return;
   }
-  FilePtr file(std::fopen(path->c_str(), "r"));
-  if (!file) {
-    warn("could not open language file: " + *path);
+  // Lines are read whole (a long text is never cut into pieces), within the
+  // reader's bounds; a FIFO or device in the file's place is not read.
+  BoundedTextFile file(*path);
+  if (!file.is_open()) {
+    warn("could not open language file: " + (file.refused() ? file.problem() : *path));
     return;
   }
-  while (auto line = read_line(file.get())) add_catalogue_line(*line);
+  while (auto line = file.next_line()) add_catalogue_line(*line);
+  // The entries before the bound stay.
+  if (file.refused()) warn("language file not read to its end: " + file.problem());
 }
 
 // The catalogue text for the literal's tag, else the literal's default text.

@@ -1,13 +1,15 @@
 // The readers of the user-file template (for the machine file it names) and
 // of the machine file (for the component names of each role).
 #include <array>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/bounded_text_file.h"
 #include "common/paths_and_files.h"
 #include "common/string_utils.h"
+#include "session/messages.h"
+#include "session/text_catalogue.h"
 #include "toolpath/process_options.h"
 #include "toolpath/process_state.h"
 
@@ -18,21 +20,30 @@ using toolpath::process_state;
 
 namespace {
 
-// Whole lines of any length and any bytes, each stripped of the white space
-// around it.
+// Whole lines of any bytes, each stripped of the white space around it,
+// within the bounds of the input reader. A file that is no regular file, or
+// is not read to its end, is said when the reader goes; a missing one is not.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path) : in_(expanded_path(path), std::ios::binary) {}
+  explicit LineReader(const std::string& path) : file_(expanded_path(path)) {}
+  ~LineReader() {
+    if (file_.refused()) {
+      show_error_text(getNativeText("FileNotRead:This file is not read, or not to its end:") +
+                      "\n" + file_.problem());
+    }
+  }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
-  // nullopt at the end of the file (or when it could not be opened).
+  // nullopt at the end of the file (or when it could not be read further).
   std::optional<std::string> next() {
-    std::string line;
-    if (!std::getline(in_, line)) return std::nullopt;
-    return strip_whitespace(line);
+    std::optional<std::string> line = file_.next_line();
+    if (!line) return std::nullopt;
+    return strip_whitespace(*line);
   }
 
  private:
-  std::ifstream in_;
+  BoundedTextFile file_;
 };
 
 std::string upper_copy(std::string_view text) {

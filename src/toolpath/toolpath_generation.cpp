@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/paths_and_files.h"
 #include "session/attribute_titles.h"
 #include "session/coordinate_systems.h"
@@ -119,6 +120,20 @@ void record_orientation(const std::string& file_name, const std::vector<tag_t>& 
                           titles::toolpath_orientation(file_name), *mcs);
 }
 
+// The host's failure text, and that the earlier file of that name stays.
+std::string failure_with_earlier_file(const std::string& failure_text,
+                                      const std::string& file_name) {
+  struct stat info {};
+  if (halmor_stat(file_name, &info) != 0) return failure_text;
+  return failure_text + "\n" + getNativeText("TpEarlierKept:The earlier toolpath file is kept:") +
+         " " + file_name;
+}
+
+void show_output_failure(const HostWrittenFile& output) {
+  show_error_text(getNativeText("TpNotWritten:The toolpath file could not be written:") + "\n" +
+                  output.error());
+}
+
 }  // namespace
 
 int makeTpFile(const std::string& file_name) {
@@ -136,11 +151,22 @@ int makeTpFile(const std::string& file_name) {
   TemporaryProgramGroup temporary(created);
   if (!temporary.attach(program_root)) return 0;
   if (!gather_operations(selection, temporary)) return 0;
-  if (hlm_file_exists(file_name)) hlm_delete_file(file_name);
-  const Generation generation = generate(setup, temporary.tag(), file_name);
+  // The host writes beside the earlier file, which is replaced only by a
+  // file generated whole.
+  HostWrittenFile output(file_name, "toolpath file");
+  if (!output.is_open()) {
+    show_output_failure(output);
+    return 0;
+  }
+  const Generation generation = generate(setup, temporary.tag(), output.write_name());
   if (!temporary.put_back()) return 0;
   if (generation.status != 0) {
-    uc1601(generation.failure_text.c_str(), 1);
+    output.discard();
+    uc1601(failure_with_earlier_file(generation.failure_text, file_name).c_str(), 1);
+    return 0;
+  }
+  if (!output.commit()) {
+    show_output_failure(output);
     return 0;
   }
   record_orientation(file_name, temporary.moved_members());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paths_and_files.h"
 #include "session/coordinate_systems.h"
 #include "session/dialog_values.h"
 #include "session/file_box.h"
@@ -32,8 +33,10 @@ std::optional<std::string> generate_file(DialogRef dialog, const std::vector<std
     return std::nullopt;
   }
   const std::string name = ask_object_name(group, kSource);
-  const std::string dir = ask_string(dialog, "OUTPUT_DIR").value_or("");
-  const std::string base = ask_string(dialog, "FILE_NAME").value_or("");
+  // "$NAME" references expanded, as in every output name: the list, and so
+  // the user file, names the file written.
+  const std::string dir = expanded_path(ask_string(dialog, "OUTPUT_DIR").value_or(""));
+  const std::string base = expanded_path(ask_string(dialog, "FILE_NAME").value_or(""));
   const int number = toolpath::free_toolpath_number(entries, dir, base, name, ext);
   std::string file_name = toolpath::toolpath_file_name(dir, base, name, number, ext);
   if (makeTpFile(file_name) == 0) {

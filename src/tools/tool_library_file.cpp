@@ -10,8 +10,11 @@
 namespace hlm {
 namespace {
 
-void show_open_error(const std::string& path) {
-  show_error_text(getNativeText("ErrorOpen:Can't open") + " " + path, UF_UI_MSG_POS_CURSOR);
+// The failure with its path and cause (see the user file's).
+void show_write_error(const AtomicFile& file, bool opened) {
+  const std::string lead =
+      opened ? getNativeText("ErrorWrite:Can't write") : getNativeText("ErrorOpen:Can't open");
+  show_error_text(lead + " " + file.path() + ": " + file.cause(), UF_UI_MSG_POS_CURSOR);
 }
 
 // One tool's block: the cutter text, the holder text, each followed by an
@@ -26,20 +29,28 @@ void write_tool_block(ToolRecord& tool, int units, AtomicFile& file) {
 
 }  // namespace
 
+bool writeTlsFile(const std::string& path, int units, std::vector<ToolRecord>& tools) {
+  AtomicFile file(path, "tool library");
+  if (!file.is_open()) {
+    show_write_error(file, false);
+    return false;
+  }
+  file.write("HALMOR Tool Library File\n");
+  file.write("Version-5.2\n\n");
+  for (ToolRecord& tool : tools) write_tool_block(tool, units, file);
+  if (!file.commit()) {
+    show_write_error(file, true);
+    return false;
+  }
+  return true;
+}
+
 std::vector<ToolRecord> makeTlsFile(const std::string& path, int units) {
   ToolData data = getToolData();
   if (data.status != 0) return {};
   // The tools are handed on even when this file cannot be written, so that
   // the user file still gets them.
-  AtomicFile file(path);
-  if (!file.is_open()) {
-    show_open_error(path);
-    return std::move(data.tools);
-  }
-  file.write("HALMOR Tool Library File\n");
-  file.write("Version-5.2\n\n");
-  for (ToolRecord& tool : data.tools) write_tool_block(tool, units, file);
-  if (!file.commit()) show_open_error(path);
+  writeTlsFile(path, units, data.tools);
   return std::move(data.tools);
 }
 

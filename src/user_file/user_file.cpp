@@ -2,6 +2,7 @@
 // temporary file that replaces the user file only once it is complete.
 #include "user_file/user_file.h"
 
+#include <array>
 #include <string>
 
 #include "common/atomic_file.h"
@@ -16,9 +17,67 @@ namespace hlm {
 
 namespace {
 
-// "Can't open <path>" under the error title.
-void show_open_error(const std::string& path) {
-  show_error_text(getNativeText("ErrorOpen:Can't open") + " " + path, UF_UI_MSG_POS_CURSOR);
+// What each keyword's value comes from, as the user knows it.
+struct KeywordSetting {
+  std::string_view keyword;
+  std::string_view setting;
+};
+
+constexpr std::array<KeywordSetting, 14> kKeywordSettings = {{
+    {"OUTPUT_DIR", "the output directory"},
+    {"FILE_NAME", "the file name"},
+    {"TOOL_LIBRARY_FILENAME", "the output directory or file name"},
+    {"FILE", "a toolpath file"},
+    {"ORIENT", "the coordinate system of a toolpath file"},
+    {"TC_CUTTER_ID", "a tool name"},
+    {"TC_HOLDER_ID", "a tool name"},
+    {"TC_TOOL_DESCRIPTION", "a tool name"},
+    {"ZEPHRAN_LIB_FILENAME", "the Zephran library"},
+    {"ZEPHRAN_MACHINE", "the machine text of the program group"},
+    {"BEGIN_STL_FILE", "a model file"},
+    {"BEGIN_POLY_FILE", "a model file"},
+    {"NAME", "a machine component or coordinate system name"},
+    {"ATTACH", "the stock component"},
+}};
+
+std::string setting_of(std::string_view keyword) {
+  for (const KeywordSetting& entry : kKeywordSettings) {
+    if (entry.keyword == keyword) return std::string(entry.setting);
+  }
+  return "the value";
+}
+
+// The value as a message shows it: control characters as escapes, so that
+// the message itself stays whole.
+std::string shown_value(std::string_view value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown = "\"";
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      shown += "\\x";
+      shown += kHex[u >> 4];
+      shown += kHex[u & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  return shown + "\"";
+}
+
+// The failure of a write, with its path and cause: "Can't open <path>: No
+// such file or directory" when the file could not be made, "Can't write
+// <path>: No space left on device" when its text could not be written whole.
+void show_write_error(const AtomicFile& file, bool opened) {
+  const std::string lead =
+      opened ? getNativeText("ErrorWrite:Can't write") : getNativeText("ErrorOpen:Can't open");
+  show_error_text(lead + " " + file.path() + ": " + file.cause(), UF_UI_MSG_POS_CURSOR);
 }
 
 UsrRun start_run(tag_t part, int dialog_id, const std::string& tls_path, int units,
@@ -37,7 +96,19 @@ UsrRun start_run(tag_t part, int dialog_id, const std::string& tls_path, int uni
   return run;
 }
 
-std::string user_file_text(const UsrRun& run) {
+}  // namespace
+
+void show_unwritable_value(const UnwritableValue& unwritable) {
+  show_error_text(getNativeText("UsrControlChar:A line break or another control character cannot "
+                                "be written to the user file, so no file was written. Change") +
+                      " " + setting_of(unwritable.keyword) + " (" + unwritable.keyword +
+                      "): " + shown_value(unwritable.value),
+                  UF_UI_MSG_POS_CURSOR);
+}
+
+UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int units,
+                    std::span<const ToolRecord> tools, int in_process) {
+  const UsrRun run = start_run(part, dialog_id, tls_path, units, tools, in_process);
   UsrText out;
   write_header_section(out, run);
   write_toolpath_section(out, run);
@@ -47,24 +118,32 @@ std::string user_file_text(const UsrRun& run) {
   write_view_section(out, run);
   write_csys_section(out, run);
   write_closing_section(out);
-  return out.text();
+  return out;
 }
 
-}  // namespace
+bool writeUsrFile(const std::string& usr_path, const std::string& text) {
+  AtomicFile file(usr_path, "user file");
+  if (!file.is_open()) {
+    show_write_error(file, false);
+    return false;
+  }
+  file.write(text);
+  if (!file.commit()) {
+    show_write_error(file, true);
+    return false;
+  }
+  return true;
+}
 
-// Writes the user file; on failure shows "Can't open" with the path and
-// leaves an earlier file at that path as it was.
-void makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,
+bool makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,
                  const std::string& tls_path, int units, std::span<const ToolRecord> tools,
                  int in_process) {
-  AtomicFile file(usr_path);
-  if (!file.is_open()) {
-    show_open_error(usr_path);
-    return;
+  const UsrText text = makeUsrText(part, dialog_id, tls_path, units, tools, in_process);
+  if (text.unwritable()) {
+    show_unwritable_value(*text.unwritable());
+    return false;
   }
-  const UsrRun run = start_run(part, dialog_id, tls_path, units, tools, in_process);
-  file.write(user_file_text(run));
-  if (!file.commit()) show_open_error(usr_path);
+  return writeUsrFile(usr_path, text.text());
 }
 
 }  // namespace hlm

@@ -8,10 +8,22 @@
 #include "common/frames_and_angles.h"
 #include "tool_records/tool_record.h"
 #include "uf.h"
+#include "user_file/user_file_lines.h"
 
 namespace hlm {
 
-void makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,
+// The user file's text for this run, read from the dialog and the host;
+// check unwritable() before writing it.
+UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int units,
+                    std::span<const ToolRecord> tools, int in_process);
+// Says which setting holds a value the user file cannot carry.
+void show_unwritable_value(const UnwritableValue& unwritable);
+// Writes the text as the user file; true when it is in place. A failure is
+// shown with its path and cause, and an earlier file stays as it was.
+bool writeUsrFile(const std::string& usr_path, const std::string& text);
+// makeUsrText, then writeUsrFile unless a value cannot be written (that is
+// shown instead); true when this call wrote the file.
+bool makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,
                  const std::string& tls_path, int units, std::span<const ToolRecord> tools,
                  int in_process);
 

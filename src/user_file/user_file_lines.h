@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,18 @@
 #include "common/number_text.h"
 
 namespace hlm {
+
+// A value the user file cannot carry: it holds a line break or another
+// control character, and the user file has no escape for one (a line break
+// would start a keyword line of its own). `keyword` is the first word of the
+// line the value was meant for ("ZEPHRAN_MACHINE").
+struct UnwritableValue {
+  std::string keyword;
+  std::string value;
+};
+
+// Whether the user file can carry `value` on one of its lines.
+bool fits_user_file_line(std::string_view value);
 
 class UsrText {
  public:
@@ -21,9 +34,13 @@ class UsrText {
   // Appends constant lines.
   void put_all(std::span<const std::string_view> lines);
   const std::string& text() const { return text_; }
+  // The first value put that the user file cannot carry; the text is not
+  // to be written then.
+  const std::optional<UnwritableValue>& unwritable() const { return unwritable_; }
 
  private:
   std::string text_;
+  std::optional<UnwritableValue> unwritable_;
 };
 
 // Six decimals without trailing zeros or point ("0" for zero).

@@ -49,12 +49,16 @@ bool cam_session_initialized() {
 }
 
 struct OutputNames {
-  std::string tls_path;
+  std::string directory;  // as typed ("" when none is given)
+  std::string base;       // as typed, or made from the part name
+  std::string tls_path;   // "$NAME" references expanded, as in every output name
   std::string usr_path;
 };
 
 // Settles the base name and the directory prefix, and records both with the
-// part (the directory only when one is given).
+// part as typed (the directory only when one is given). The files are named
+// with "$NAME" and "${NAME}" references expanded, as the model and toolpath
+// files are, so that the user file and the verifier name the files written.
 OutputNames settle_output_names(int dialog_id, tag_t part) {
   auto directory = given(ask_string(main_dialog(dialog_id), "OUTPUT_DIR"));
   auto file_name = given(ask_string(main_dialog(dialog_id), "FILE_NAME"));
@@ -63,10 +67,24 @@ OutputNames settle_output_names(int dialog_id, tag_t part) {
   std::string prefix;
   if (directory) {
     assign_string_attribute(reported_part(part), titles::kOutputDir, *directory);
-    prefix = *directory;
-    if (prefix.back() != SEPARATOR) prefix += SEPARATOR;
+    prefix = expanded_path(*directory);
+    if (!prefix.empty() && prefix.back() != SEPARATOR) prefix += SEPARATOR;
   }
-  return {prefix + base + ".tls", prefix + base + ".usr"};
+  const std::string named = prefix + expanded_path(base);
+  return {directory.value_or(""), base, named + ".tls", named + ".usr"};
+}
+
+// The output directory or base name when it holds a character that no file
+// written with it could carry into the user file.
+std::optional<UnwritableValue> unwritable_name(const OutputNames& names) {
+  if (!fits_user_file_line(names.directory)) return UnwritableValue{"OUTPUT_DIR", names.directory};
+  if (!fits_user_file_line(names.base)) return UnwritableValue{"FILE_NAME", names.base};
+  return std::nullopt;
+}
+
+void show_not_launched() {
+  show_error("NotLaunched:TORVANE was not started: the user file of this run was not written.",
+             UF_UI_MSG_POS_CURSOR);
 }
 
 void show_products_missing() {
@@ -94,14 +112,6 @@ std::optional<std::string> record_program_files(int dialog_id, tag_t part,
   return user_template;
 }
 
-// The user file is written at its name as typed, and the verifier is given
-// that name verbatim; so its presence is tested without expanding "$NAME"
-// references, which would look for another file.
-bool user_file_written(const std::string& usr_path) {
-  struct stat info {};
-  return halmor_stat(usr_path, &info) == 0;
-}
-
 // Everything up to the launch; false when the verifier's products cannot be
 // found, which ends the run before the settings are saved.
 bool export_and_launch(int dialog_id) {
@@ -111,8 +121,25 @@ bool export_and_launch(int dialog_id) {
   OutputNames names = settle_output_names(dialog_id, part);
   auto in_process = given(ask_string(main_dialog(dialog_id), "IP_FILE"));
 
-  const std::vector<ToolRecord> tools = makeTlsFile(names.tls_path, units);
-  makeUsrFile(part, dialog_id, names.usr_path, names.tls_path, units, tools, in_process ? 1 : 0);
+  // Every value of the user file is settled before any file is written: a
+  // value it cannot carry ends the run with the earlier files kept.
+  if (const auto unwritable = unwritable_name(names)) {
+    show_unwritable_value(*unwritable);
+    return false;
+  }
+  ToolData tool_data = getToolData();
+  std::vector<ToolRecord> tools;
+  if (tool_data.status == 0) tools = std::move(tool_data.tools);
+  const UsrText usr_text =
+      makeUsrText(part, dialog_id, names.tls_path, units, tools, in_process ? 1 : 0);
+  if (usr_text.unwritable()) {
+    show_unwritable_value(*usr_text.unwritable());
+    return false;
+  }
+  // The tools are handed on even when the tool library cannot be written,
+  // so that the user file still gets them.
+  if (tool_data.status == 0) writeTlsFile(names.tls_path, units, tools);
+  const bool usr_written = writeUsrFile(names.usr_path, usr_text.text());
 
   std::optional<std::string> products = halmor_getenv("HALMOR_PRODUCTS");
   if (!products) {
@@ -134,7 +161,13 @@ bool export_and_launch(int dialog_id) {
   request.usr_path = names.usr_path;
   request.optimize = get_process_op_mode() != 0;
   request.mode = get_process_mode() + 2 * get_process_cut_mode();
-  if (user_file_written(names.usr_path)) halmor_run_background(torvane_arguments(request));
+  // Only a user file of this run is launched: an earlier one would start the
+  // verifier on stale settings.
+  if (usr_written) {
+    halmor_run_background(torvane_arguments(request));
+  } else {
+    show_not_launched();
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/paths_and_files.h"
 #include "model/model_export.h"
 #include "model/model_file_names.h"
 #include "model/model_file_options.h"
@@ -41,8 +42,12 @@ void show_pattern(int dialog_id, const ButtonPattern& pattern) {
 }
 
 void select_geometry(int dialog_id, ModelKind kind, int button) {
-  std::string directory = ask_string(main_dialog(dialog_id), "OUTPUT_DIR").value_or("");
-  std::string base = ask_string(unreported(main_dialog(dialog_id)), "FILE_NAME").value_or("");
+  // Named with "$NAME" references expanded, as every output file is; the
+  // name recorded for the user file is then the file written.
+  std::string directory =
+      expanded_path(ask_string(main_dialog(dialog_id), "OUTPUT_DIR").value_or(""));
+  std::string base =
+      expanded_path(ask_string(unreported(main_dialog(dialog_id)), "FILE_NAME").value_or(""));
   // Models written in a machine coordinate system need the active group.
   if (get_output_file_coordinate() > 0) display_current_op_group(dialog_id);
   if (selectModel(kind, directory, base) == 0) {

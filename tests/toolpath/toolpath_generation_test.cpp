@@ -3,6 +3,7 @@
 #include "toolpath/toolpath.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <initializer_list>
 #include <string>
@@ -101,15 +102,46 @@ TEST_F(MakeTpFileTest, a_machine_type_beyond_the_posts_generates_nothing) {
   }
 }
 
-TEST_F(MakeTpFileTest, an_existing_file_is_deleted_even_when_generation_fails) {
+TEST_F(MakeTpFileTest, a_failed_generation_keeps_the_earlier_file_and_says_so) {
   const std::string file = dir_ / "old.cls";
   write_file(file, "an old toolpath\n");
   sim::fail_call("UF_SETUP_generate_clsf", 42);
   select({"A", "B"});
   EXPECT_EQ(makeTpFile(file), 0);
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(read_file(file), "an old toolpath\n");
+  EXPECT_EQ(ui_texts("acknowledge"),
+            std::vector<std::string>{"Injected failure of UF_SETUP_generate_clsf\n"
+                                     "The earlier toolpath file is kept: " +
+                                     file});
+  EXPECT_EQ(tree(), kShopTree);
+  // Nothing the generation wrote is left beside it.
+  EXPECT_EQ(hlm_test::directory_entries(dir_.path()), std::vector<std::string>{"old.cls"});
+
+  // Without an earlier file there is nothing to keep, and nothing is said of one.
+  sim::session().ui.clear();
+  sim::fail_call("UF_SETUP_generate_clsf", 42);
+  EXPECT_EQ(makeTpFile(dir_ / "new.cls"), 0);
   EXPECT_EQ(ui_texts("acknowledge"),
             std::vector<std::string>{"Injected failure of UF_SETUP_generate_clsf"});
+  EXPECT_EQ(hlm_test::directory_entries(dir_.path()), std::vector<std::string>{"old.cls"});
+
+  // A generation that succeeds replaces it.
+  EXPECT_EQ(makeTpFile(file), 1);
+  EXPECT_EQ(generated_operations(file),
+            (std::vector<std::string>{"TOOL PATH/A,TOOL,T1", "TOOL PATH/B,TOOL,T1"}));
+  EXPECT_EQ(hlm_test::directory_entries(dir_.path()), std::vector<std::string>{"old.cls"});
+}
+
+TEST_F(MakeTpFileTest, a_name_that_cannot_be_written_generates_nothing) {
+  // A FIFO at the name would hold the host's write for ever.
+  const std::string fifo = dir_ / "pipe.cls";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  select({"A"});
+  EXPECT_EQ(makeTpFile(fifo), 0);
+  EXPECT_EQ(error_messages(),
+            std::vector<std::string>{"The toolpath file could not be written:\ncannot write "
+                                     "toolpath file " +
+                                     fifo + ": it is a FIFO, not a regular file"});
   EXPECT_EQ(tree(), kShopTree);
 }
 

@@ -47,8 +47,9 @@ class TlsFileTest : public ToolHostTest {
         NULL_TAG);
   }
 
-  static Message open_error(const std::string& path) {
-    return {"Error!!!", "Can't open " + path, UF_UI_MSG_POS_CURSOR};
+  // The failure names the step, the path and the cause.
+  static Message write_error(const char* step, const std::string& path, const std::string& cause) {
+    return {"Error!!!", std::string(step) + " " + path + ": " + cause, UF_UI_MSG_POS_CURSOR};
   }
 };
 
@@ -157,12 +158,18 @@ TEST_F(TlsFileTest, UnwritableFileKeepsTheEarlierOneAndHandsOnTheTools) {
     std::string path;
     bool earlier_file;
     bool fail_part_way;
+    Message shown;
   };
+  const std::string full = dir / "full/part.tls";
   const Case cases[] = {
-      {"directory that does not exist", dir / "missing/part.tls", false, false},
-      {"disk full part-way", dir / "full/part.tls", true, true},
-      {"disk full device", "/dev/full", false, false},
-      {"a directory", dir / "vendor", false, false},
+      {"directory that does not exist", dir / "missing/part.tls", false, false,
+       write_error("Can't open", dir / "missing/part.tls", "No such file or directory")},
+      {"disk full part-way", full, true, true,
+       write_error("Can't write", full, "No space left on device")},
+      {"disk full device", "/dev/full", false, false,
+       write_error("Can't write", "/dev/full", "No space left on device")},
+      {"a directory", dir / "vendor", false, false,
+       write_error("Can't open", dir / "vendor", "it is a directory, not a regular file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,7 +181,7 @@ TEST_F(TlsFileTest, UnwritableFileKeepsTheEarlierOneAndHandsOnTheTools) {
     if (c.fail_part_way) simulate_full_disk_after(100, ENOSPC);
     const std::vector<ToolRecord> tools = makeTlsFile(c.path, 1);
     simulate_full_disk_after(std::nullopt);
-    EXPECT_EQ(messages(), Messages{open_error(c.path)});
+    EXPECT_EQ(messages(), Messages{c.shown});
     ASSERT_EQ(tools.size(), 2u);
     EXPECT_EQ(tools[1].name, "BTN");
     EXPECT_EQ(tools[1].tool_number, 2);

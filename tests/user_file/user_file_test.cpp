@@ -402,11 +402,13 @@ TEST_F(UsrFileTest, OneMcsOrNoneWritesNoTable) {
 
 // --- writing the file -------------------------------------------------------------
 
-TEST_F(UsrFileTest, UnopenableFileShowsCantOpenAndWritesNothing) {
+TEST_F(UsrFileTest, UnopenableFileShowsCantOpenWithTheCauseAndWritesNothing) {
   usr_path_ = dir_ / "missing/bracket.usr";
   EXPECT_EQ(run(), "");
   EXPECT_FALSE(fs::exists(usr_path_));
-  EXPECT_EQ(shown(), (std::vector<Shown>{{"message", "Error!!!", "Can't open " + usr_path_}}));
+  EXPECT_EQ(shown(),
+            (std::vector<Shown>{{"message", "Error!!!",
+                                 "Can't open " + usr_path_ + ": No such file or directory"}}));
 }
 
 TEST_F(UsrFileTest, FailedWriteKeepsTheEarlierFile) {
@@ -415,7 +417,10 @@ TEST_F(UsrFileTest, FailedWriteKeepsTheEarlierFile) {
   run();
   simulate_full_disk_after(std::nullopt);
   EXPECT_EQ(read_file(usr_path_), "earlier user file\n");
-  EXPECT_EQ(shown(), (std::vector<Shown>{{"message", "Error!!!", "Can't open " + usr_path_}}));
+  // A full disk is named as such, not as a file that could not be opened.
+  EXPECT_EQ(shown(),
+            (std::vector<Shown>{{"message", "Error!!!",
+                                 "Can't write " + usr_path_ + ": No space left on device"}}));
   EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"bracket.usr"}));
 
   // The next run replaces it whole.
@@ -436,7 +441,9 @@ TEST_F(UsrFileTest, CatalogueTextsNameTheFailure) {
   }
   usr_path_ = dir_ / "missing/bracket.usr";
   run();
-  EXPECT_EQ(shown(), (std::vector<Shown>{{"message", "Trouble", "Cannot write " + usr_path_}}));
+  EXPECT_EQ(shown(),
+            (std::vector<Shown>{{"message", "Trouble",
+                                 "Cannot write " + usr_path_ + ": No such file or directory"}}));
 }
 
 TEST_F(UsrFileTest, UnreadableDialogValuesAreReportedAndTakenAsEmpty) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "uf_ui.h"
 #include "verify/plugin_fixture.h"
 
@@ -26,7 +28,20 @@ std::string logged() {
 using namespace hlm_verify_test;
 using Words = std::vector<std::string>;
 
+// One triangle is all a model needs.
+tag_t add_block() {
+  sim::Triangle t{};
+  t.vertices = {{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}};
+  t.normals = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+  return sim::add_inline_solid("BLOCK", {t});
+}
+
 class ExportTest : public PluginTest {
+ public:
+  using PluginTest::operation_;
+  using PluginTest::select_operation;
+  using PluginTest::set_attribute;
+
  protected:
   std::optional<std::string> attribute(const std::string& title) { return sim::attribute(title); }
   bool has_message(const std::string& text) {
@@ -229,18 +244,171 @@ TEST_F(ExportTest, HostileNamesReachTheLauncherAsSingleWords) {
       << printed;
 }
 
-TEST_F(ExportTest, ANameWithAVariableReferenceIsLaunchedAsWrittenLikeItsFiles) {
+TEST_F(ExportTest, NameReferencesAreExpandedInEveryOutputAndTheUserFileNamesTheFilesWritten) {
+  // One rule for every output name: "$NAME" and "${NAME}" are expanded, as
+  // the model files always were; the part keeps the names as typed.
   make_part();
-  ScopedEnv variable("HLM_TEST_PLACE", "elsewhere");
-  const std::string base = "part$HLM_TEST_PLACE";
+  const tag_t block = add_block();
+  ScopedEnv place("HLM_TEST_PLACE", "elsewhere");
+  ScopedEnv folder("HLM_TEST_OUT", out());
   testing::internal::CaptureStdout();
-  run_main_dialog({[this](int d) { set_text(d, "OUTPUT_DIR", out()); },
-                   [&](int d) { set_text(d, "FILE_NAME", base); }});
+  run_main_dialog({[](int d) { set_text(d, "OUTPUT_DIR", "${HLM_TEST_OUT}"); },
+                   [](int d) { set_text(d, "FILE_NAME", "part$HLM_TEST_PLACE"); },
+                   [](int d) {
+                     sim::item(d, "TP_MODE").integer = 0;
+                     sim::fire_callback(d, "TP_ADD_REMOVE", UF_STYLER_ACTIVATE_CB, 0);
+                   },
+                   [block](int d) {
+                     sim::fire_callback(d, "ICONS", UF_STYLER_ACTIVATE_CB, 1);
+                     sim::session().selection_answers.push_back({UF_UI_OK, {block}});
+                     sim::fire_callback(d, "GEOMETRYBUTTONS", UF_STYLER_ACTIVATE_CB, 0);
+                   }});
   testing::internal::GetCapturedStdout();
-  // The writers put the files at the name as typed; the verifier is told that name.
-  EXPECT_TRUE(fs::exists(out() + "/" + base + ".usr"));
+  const std::string named = out() + "/partelsewhere";
+  EXPECT_EQ(hlm_test::directory_entries(out()),
+            (std::vector<std::string>{"partelsewhere.stk", "partelsewhere.tls", "partelsewhere.usr",
+                                      "partelsewhere_PROGRAM_1_0.cls"}));
+  const std::string usr = read_file(named + ".usr");
+  EXPECT_NE(usr.find("TOOL_LIBRARY_FILENAME\t\tTLIBFNAM\t" + named + ".tls\n"), std::string::npos)
+      << usr;
+  EXPECT_NE(usr.find("    FILE\t\t= " + named + "_PROGRAM_1_0.cls\n"), std::string::npos) << usr;
+  EXPECT_NE(usr.find("(" + named + ".stk)\n"), std::string::npos) << usr;
+  EXPECT_EQ(usr.find('$'), std::string::npos) << usr;
   ASSERT_EQ(launches().size(), 1u);
-  EXPECT_EQ(launches()[0].back(), "addusr=" + out() + "/" + base + ".usr");
+  EXPECT_EQ(launches()[0].back(), "addusr=" + named + ".usr");
+  EXPECT_EQ(attribute("HLMOutputDir"), "${HLM_TEST_OUT}");
+  EXPECT_EQ(attribute("HLMBaseFileName"), "part$HLM_TEST_PLACE");
+}
+
+TEST_F(ExportTest, AUserFileNotWrittenInThisRunIsNotLaunchedAndTheCauseIsNamed) {
+  make_part();
+  write_file(out() + "/bracket.usr", "earlier user file\n");
+  write_file(out() + "/bracket.tls", "earlier tool library\n");
+  simulate_full_disk_after(0, ENOSPC);
+  testing::internal::CaptureStdout();
+  run_export();
+  testing::internal::GetCapturedStdout();
+  simulate_full_disk_after(std::nullopt);
+  // The earlier user file would start the verifier on stale settings.
+  EXPECT_TRUE(launches().empty());
+  EXPECT_EQ(read_file(out() + "/bracket.usr"), "earlier user file\n");
+  EXPECT_EQ(read_file(out() + "/bracket.tls"), "earlier tool library\n");
+  EXPECT_EQ(hlm_test::directory_entries(out()),
+            (std::vector<std::string>{"bracket.tls", "bracket.usr"}));
+  EXPECT_TRUE(has_message("Can't write " + out() + "/bracket.tls: No space left on device"));
+  EXPECT_TRUE(has_message("Can't write " + out() + "/bracket.usr: No space left on device"));
+  EXPECT_TRUE(has_message("TORVANE was not started: the user file of this run was not written."));
+  EXPECT_EQ(attribute("HLMFileType"), "0");  // the settings are still saved
+
+  // With room again the run writes and launches its own file.
+  sim::session().ui.clear();
+  testing::internal::CaptureStdout();
+  run_export();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(launches().size(), 1u);
+  EXPECT_TRUE(read_file(out() + "/bracket.usr").starts_with("TORVANE-user\n"));
+}
+
+TEST_F(ExportTest, AValueTheUserFileCannotCarryIsRefusedBeforeAnythingIsWritten) {
+  // The user file has no escape: a line break in a value would start a
+  // keyword line of its own. Each case puts one into a value of its own
+  // setting; nothing is written, the earlier files stay, nothing starts.
+  struct Case {
+    const char* what;
+    std::function<void(ExportTest&)> prepare;  // the part and its settings
+    Actions actions;                           // in the dialog, before OK
+    std::string shown;                         // the setting and the value
+  };
+  const auto program_with = [](const std::string& group, const std::string& tool,
+                               const std::string& machine_text, const std::string& mcs) {
+    return [=](ExportTest& test) {
+      sim::create_part("/parts/bracket.prt", 1);
+      sim::init_cam();
+      const sim::Session& s = sim::session();
+      const tag_t csys = sim::add_csys("CSYS", sim::kIdentity9, {0, 0, 0});
+      const tag_t geometry = sim::add_geometry_group(s.cam.geometry_root, mcs, csys);
+      const tag_t program = sim::add_program_group(s.cam.program_root, group, machine_text);
+      test.operation_ = sim::add_operation(program, "OP1", sim::add_tool(tool, end_mill_params()),
+                                           geometry, {{0, 0, 50}, {10, 0, 5}});
+      test.select_operation();
+    };
+  };
+  const auto plain = program_with("PROGRAM_1", "EM10", "", "MCS_MILL");
+  const auto then = [](auto first, std::vector<std::pair<std::string, std::string>> attributes) {
+    return [=](ExportTest& test) {
+      first(test);
+      for (const auto& [title, value] : attributes) test.set_attribute(title, value);
+    };
+  };
+  const auto add_toolpath = [](int d) {
+    sim::item(d, "TP_MODE").integer = 0;
+    sim::fire_callback(d, "TP_ADD_REMOVE", UF_STYLER_ACTIVATE_CB, 0);
+  };
+  const std::string lead =
+      "A line break or another control character cannot be written to the user file, so no "
+      "file was written. Change ";
+  const std::vector<Case> cases = {
+      {"base name",
+       plain,
+       {[](int d) { set_text(d, "FILE_NAME", "bra\ncket"); }},
+       "the file name (FILE_NAME): \"bra\\ncket\""},
+      {"output folder",
+       plain,
+       {[this](int d) { set_text(d, "OUTPUT_DIR", out() + "\r"); }},
+       "the output directory (OUTPUT_DIR): \"" + out() + "\\r\""},
+      {"program group name",
+       program_with("PROG\nTOOL_PATH_UNITS inch", "EM10", "", "MCS_MILL"),
+       {add_toolpath},
+       "a toolpath file (FILE): \"" + out() + "/bracket_PROG\\nTOOL_PATH_UNITS inch_0.cls\""},
+      {"geometry group name in G-code mode",
+       then(program_with("PROGRAM_1", "EM10", "", "MCS\x01MILL"),
+            {{"HLMProcessToolpathType", "1"}}),
+       {[](int d) { sim::item(d, "TOOLPATH_LIST").strings = {"/nc/a.ptp"}; }},
+       "the coordinate system of a toolpath file (ORIENT): \"MCS\\x01MILL\""},
+      {"tool name in G-code mode",
+       then(program_with("PROGRAM_1", "EM\n10", "", "MCS_MILL"), {{"HLMProcessToolpathType", "1"}}),
+       {},
+       "a tool name (TC_CUTTER_ID): \"EM\\n10\""},
+      {"machine text",
+       then(program_with("PROGRAM_1", "EM10", "MILL\nG0 X999", "MCS_MILL"),
+            {{"HLMProcessOpMode", "1"}}),
+       {},
+       "the machine text of the program group (ZEPHRAN_MACHINE): \"MILL\\nG0 X999\""},
+      {"Zephran library",
+       then(plain, {{"HLMProcessOpMode", "1"}, {"HLMProcessOpLibname", "/lib/z\tx.olb"}}),
+       {},
+       "the Zephran library (ZEPHRAN_LIB_FILENAME): \"/lib/z\\tx.olb\""},
+      {"a file picked in the file box",
+       plain,
+       {[](int d) {
+         sim::item(d, "TP_MODE").integer = 1;
+         sim::session().filebox_answers.push_back("/nc/a.cls\nEND_USER_FILE");
+         sim::fire_callback(d, "TP_ADD_REMOVE", UF_STYLER_ACTIVATE_CB, 0);
+       }},
+       "a toolpath file (FILE): \"/nc/a.cls\\nEND_USER_FILE\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_host();
+    fs::remove_all(out());
+    write_file(out() + "/bracket.usr", "earlier user file\n");
+    write_file(out() + "/bracket.tls", "earlier tool library\n");
+    c.prepare(*this);
+    Actions actions = {[this](int d) { set_text(d, "OUTPUT_DIR", out()); },
+                       [](int d) { set_text(d, "FILE_NAME", "bracket"); }};
+    actions.insert(actions.end(), c.actions.begin(), c.actions.end());
+    testing::internal::CaptureStdout();
+    run_main_dialog(actions);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read_file(out() + "/bracket.usr"), "earlier user file\n");
+    EXPECT_EQ(read_file(out() + "/bracket.tls"), "earlier tool library\n");
+    EXPECT_TRUE(launches().empty());
+    const std::vector<Message> shown = messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                         Message{"Error!!!", lead + c.shown, UF_UI_MSG_POS_CURSOR}),
+              1)
+        << testing::PrintToString(hlm_test::message_lines());
+  }
 }
 
 TEST_F(ExportTest, TheRealLaunchStartsTheLauncherWithTheSameWords) {
