@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bounded_text_file.h"
 #include "plugin_test_util.h"
 #include "session/messages.h"
 #include "sim.h"
@@ -180,6 +183,46 @@ TEST_F(LanguageTest, MissingVariableOrFileWarnsAndLeavesTheCatalogueEmpty) {
             (std::vector<Message>{
                 {"Warning!",
                  "could not open language file: " + empty_dir + "/application/ugRes.local", 1}}));
+}
+
+TEST_F(LanguageTest, ACatalogueThatIsNoRegularFileOrHasNoEndIsNotRead) {
+  // A FIFO in the catalogue's place would hold the open until some writer
+  // came; a device never ends. Neither is read, and the user is told.
+  const std::string file = dir_ / "application/ugRes.local";
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+       "could not open language file: " + file + ": it is a FIFO, not a regular file"},
+      {"a device", [&] { fs::create_symlink("/dev/zero", file); },
+       "could not open language file: " + file + ": it is a device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hlm::sim::reset();
+    fs::create_directories(dir_ / "application");
+    fs::remove(file);
+    c.place();
+    ScopedEnv vendor("UGII_VENDOR_DIR", dir_.path());
+    initLanguage();
+    EXPECT_EQ(getNativeText("RTBrowse:Browse"), "Browse");
+    EXPECT_EQ(messages(), (std::vector<Message>{{"Warning!", c.warning, 1}}));
+  }
+  // A line beyond the reader's bound ends the reading; the entries before
+  // it stay.
+  hlm::sim::reset();
+  fs::remove(file);
+  load("RTBrowse:Search\nHuge:" + std::string(kMaxInputLine, 'x') + "\nRTUpdate:Refresh\n");
+  EXPECT_EQ(getNativeText("RTBrowse:Browse"), "Search");
+  EXPECT_EQ(getNativeText("RTUpdate:Update"), "Update");
+  EXPECT_EQ(messages(),
+            (std::vector<Message>{{"Warning!",
+                                   "language file not read to its end: " + file +
+                                       ": line 2 is longer than 64 KiB; read no further",
+                                   1}}));
 }
 
 // --- the shipped catalogue --------------------------------------------------

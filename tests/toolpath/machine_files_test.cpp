@@ -1,5 +1,6 @@
 // The template and machine-file readers, one table of small files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/bounded_text_file.h"
 #include "toolpath/process_options.h"
 #include "toolpath/process_state.h"
 #include "toolpath/toolpath_test_util.h"
@@ -162,6 +164,42 @@ TEST(machine_files, readers_follow_the_file_rules) {
     EXPECT_EQ(names[1], c.names[1]) << "fixture";
     EXPECT_EQ(names[2], c.names[2]) << "design";
   }
+}
+
+TEST(machine_files, a_template_or_machine_file_that_is_no_regular_file_or_has_no_end) {
+  // /dev/zero as a template once read a gigabyte and more; a FIFO held the
+  // run. Neither is read now, a line beyond the bound ends the reading, and
+  // each is said in a message naming the file.
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.usr").c_str(), 0644), 0);
+  write_file(dir / "huge.usr",
+             "TORVANE-user\n" + std::string(kMaxInputLine, ' ') + "\nMTS_MCH_FILE MTSMFIL m\n");
+  write_file(dir / "m", "");
+  struct Case {
+    std::string template_path;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero: it is a device, not a regular file"},
+      {dir / "fifo.usr", dir / "fifo.usr: it is a FIFO, not a regular file"},
+      {dir / "huge.usr", dir / "huge.usr: line 2 is longer than 64 KiB; read no further"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.template_path);
+    sim::reset();
+    EXPECT_EQ(get_machine_file_name(c.template_path), "");
+    EXPECT_EQ(error_messages(),
+              std::vector<std::string>{"This file is not read, or not to its end:\n" + c.problem});
+  }
+  sim::reset();
+  reset_process_options();
+  get_machine_component_names(dir / "fifo.usr");
+  EXPECT_TRUE(hlm::toolpath::process_state().component_names[0].empty());
+  EXPECT_EQ(error_messages().size(), 1u);
+  // A file that is simply not there is not worth a message.
+  sim::reset();
+  EXPECT_EQ(get_machine_file_name(dir / "missing.usr"), "");
+  EXPECT_TRUE(error_messages().empty());
 }
 
 TEST(machine_files, free_component_vars_keeps_the_chosen_indices) {
