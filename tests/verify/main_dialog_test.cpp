@@ -3,9 +3,11 @@
 // and the two option dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "session/dialog_values.h"
 #include "uf.h"
 #include "verify/plugin_fixture.h"
 
@@ -298,6 +300,70 @@ TEST_F(MainDialogTest, ClosingReleasesTheGroupAndTheMcsListButKeepsSavedCoordina
   EXPECT_EQ(get_mcs_list().size(), 0);
   EXPECT_EQ(get_current_program_attributes(), "");
   EXPECT_EQ(get_wcs_list().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped dialog files in `dir`, with the block of one item of the main
+// dialog (its "item" line and the indented lines under it) replaced.
+void write_dialogs_with_item(const std::string& dir, const std::string& item,
+                             const std::string& block) {
+  for (const char* file : {"hlmverify.dlg", "hlmprocess.dlg", "hlmoptions.dlg"}) {
+    write_file(dir + "/" + file, read_file(hlm_test::shipped_dialogs() + "/" + file));
+  }
+  const std::string path = dir + "/hlmverify.dlg";
+  std::string text = read_file(path);
+  const std::size_t begin = text.find("item " + item + " ");
+  ASSERT_NE(begin, std::string::npos) << item;
+  std::size_t end = text.find('\n', begin) + 1;
+  while (end < text.size() && text[end] == ' ') end = text.find('\n', end) + 1;
+  text.replace(begin, end - begin, block);
+  write_file(path, text);
+}
+
+class InstalledDialogTest : public PluginTest {};
+
+TEST_F(InstalledDialogTest, AnItemOfAnotherKindThanThePlugInReadsIsReportedNotRead) {
+  // An installation's own hlmverify.dlg may declare an item with another
+  // kind: the host then answers with a value whose union member is not the
+  // one the plug-in reads. Each ask checks the host's indicator and reports
+  // a mismatch like a failed host call; OK runs to its end.
+  struct Case {
+    const char* item;
+    std::string block;
+  };
+  const Case cases[] = {
+      {"OUTPUT_DIR", "item OUTPUT_DIR integer\n  value 7\n"},
+      {"FILE_NAME", "item FILE_NAME real\n  value 0.5\n"},
+      {"USR_FILE", "item USR_FILE toggle\n  value 1\n"},
+      {"IP_FILE", "item IP_FILE integer\n  value 3\n"},
+      {"TOOLPATH_LIST", "item TOOLPATH_LIST text\n  value \"/nc/a.cls\"\n"},
+      {"TOGGLE_TLS", "item TOGGLE_TLS text\n  value \"1\"\n"},
+      {"TP_MODE", "item TP_MODE real\n  value 1.5\n"},
+  };
+  const std::string dialogs = dir_ / "installed";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    fresh_host();
+    write_dialogs_with_item(dialogs, c.item, c.block);
+    sim::set_dialog_directory(dialogs);
+    make_part();
+    testing::internal::CaptureStdout();
+    run_main_dialog({[](int d) {
+      // Add asks TP_MODE and the list; it must not read them either.
+      sim::fire_callback(d, "TP_ADD_REMOVE", UF_STYLER_ACTIVATE_CB, 0);
+    }});
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = hlm_test::message_lines();
+    const auto reported =
+        std::count(lines.begin(), lines.end(),
+                   "Warning!|    returned a " + std::to_string(kWrongValueKind) + "\n");
+    EXPECT_GE(reported, 1) << testing::PrintToString(lines);
+    // The run went on with the item taken as not given.
+    EXPECT_EQ(launches().size(), 1u);
+  }
 }
 
 }  // namespace
