@@ -1,6 +1,7 @@
 // The toolpath list kept per program group in part attributes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,28 @@ TEST_F(GroupAttributesTest, a_run_replaces_the_groups_list) {
                                   {"HLMP2TpNum", "1"},
                                   {"HLMP2TpFile0", "/o/p2.cls"},
                               }));
+}
+
+TEST_F(GroupAttributesTest, a_stored_count_beyond_the_attributes_present_is_bounded) {
+  // The count drove the loops: 2^31 attribute reads on loading the list and
+  // again on replacing it. The entries present are used, the disagreement
+  // is said once, and the reads stay within what the part holds.
+  attributes() = {
+      {"HLMP1TpNum", "2147483647"}, {"HLMP1TpFile0", "/o/0.cls"}, {"HLMP1TpFile1", "/o/1.cls"}};
+  const std::uint64_t reads_before = sim::attribute_read_count();
+  select({"A"});
+  display_current_op_group(main_);
+  EXPECT_EQ(list(), (std::vector<std::string>{"/o/0.cls", "/o/1.cls"}));
+  list() = {"/o/new.cls"};
+  update_tp_attributes(part_, main_, "P1");
+  EXPECT_EQ(hlm_attributes(), (std::map<std::string, std::string>{
+                                  {"HLMP1TpNum", "1"},
+                                  {"HLMP1TpFile0", "/o/new.cls"},
+                              }));
+  EXPECT_LT(sim::attribute_read_count() - reads_before, 100u);
+  EXPECT_EQ(error_messages(),
+            std::vector<std::string>{"The part counts more entries of this setting than it holds; "
+                                     "the entries it holds are used: HLMP1TpNum = 2147483647"});
 }
 
 TEST_F(GroupAttributesTest, switching_groups_reloads_the_dialog) {

@@ -3,6 +3,8 @@
 // systems are stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +147,35 @@ TEST_F(SettingsTest, AnEmptiedCoordinateSystemListDeletesTheStoredOnes) {
   run_export({[](int) { free_wcs_list(); }});
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(attributes_with("HLMWcs"), Attributes{});
+}
+
+TEST_F(SettingsTest, AStoredCountBeyondTheAttributesPresentIsBounded) {
+  // HLMWcsNum = 2^31 - 1 made opening the dialog read 2^31 x 5 attributes,
+  // and OK as many again. The entries present are used, the disagreement is
+  // said once, and the reads stay within what the part holds.
+  make_part();
+  set_attribute("HLMWcsNum", "2147483647");
+  set_attribute("HLMWcsValue0_0", "WCS_A");
+  set_attribute("HLMWcsValue1_0", "WCS_B");
+  set_attribute("HLMWcsValue1_4", "10.5,-2,0.25");
+  const std::uint64_t reads_before = sim::attribute_read_count();
+  testing::internal::CaptureStdout();
+  run_export({[this](int) {
+    EXPECT_EQ(saved_coordinate_systems(),
+              (std::vector<std::pair<std::string, Frame>>{
+                  {"WCS_A", {}}, {"WCS_B", {0, 0, 0, 0, 0, 0, 0, 0, 0, 10.5, -2, 0.25}}}));
+  }});
+  testing::internal::GetCapturedStdout();
+  EXPECT_LT(sim::attribute_read_count() - reads_before, 2000u);
+  const std::string mismatch =
+      "The part counts more entries of this setting than it holds; the entries it holds are "
+      "used: HLMWcsNum = 2147483647";
+  const std::vector<std::string> errors = hlm_test::error_messages();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), mismatch), 1)
+      << testing::PrintToString(errors);
+  // OK stored the list it had.
+  EXPECT_EQ(sim::attribute("HLMWcsNum"), "2");
+  EXPECT_EQ(sim::attribute("HLMWcsValue1_0"), "WCS_B");
 }
 
 TEST_F(SettingsTest, StoredCoordinateSystemsReplaceTheListRowByRow) {

@@ -1,4 +1,5 @@
 // Host operations: string attributes of the work part.
+#include <cstdint>
 #include <string>
 
 #include "internal.h"
@@ -7,6 +8,10 @@
 namespace {
 
 using namespace hlm::sim;
+
+// Every read since the library was loaded, for tests that bound the work a
+// stored count can cause.
+std::uint64_t attribute_reads = 0;
 
 int check_title(const char* title) {
   if (title == nullptr || title[0] == '\0' ||
@@ -29,6 +34,7 @@ int check_string_type(int type) {
 extern "C" {
 
 int UF_ATTR_read_value(tag_t object, const char* title, int type, UF_ATTR_value_t* value) {
+  ++attribute_reads;
   if (int status = injected_failure("UF_ATTR_read_value")) return status;
   if (int status = check_part(object)) return status;
   if (int status = check_title(title)) return status;
@@ -80,3 +86,9 @@ int UF_ATTR_count_attributes(tag_t object, int type, int* count) {
 }
 
 }  // extern "C"
+
+namespace hlm::sim {
+
+std::uint64_t attribute_read_count() { return attribute_reads; }
+
+}  // namespace hlm::sim

@@ -226,6 +226,8 @@ std::vector<std::string> member_names(tag_t group);
 std::optional<std::string> attribute(const std::string& title);
 // Whether `object` is highlighted (UF_DISP_set_highlight); 0 when never set.
 int highlight_state(tag_t object);
+// The number of UF_ATTR_read_value calls since the library was loaded.
+std::uint64_t attribute_read_count();
 
 // Whether the solid is a sheet body: its file holds no closed solid. The
 // selection of solids does not offer sheet bodies.
