@@ -344,6 +344,10 @@ TEST_F(InstalledDialogTest, AnItemOfAnotherKindThanThePlugInReadsIsReportedNotRe
       {"TP_MODE", "item TP_MODE real\n  value 1.5\n"},
   };
   const std::string dialogs = dir_ / "installed";
+  // An output directory that cannot be read leaves the files in the
+  // current one.
+  fs::create_directories(dir_ / "cwd");
+  ScopedCwd cwd(dir_ / "cwd");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     fresh_host();
