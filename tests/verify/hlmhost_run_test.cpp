@@ -3,8 +3,11 @@
 // verifier for real and saves the part document; and the shipped examples
 // from start to end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -114,6 +117,70 @@ TEST_F(HlmhostRunTest, HostileNamesAreLaunchedAsSingleWordsAndSurviveAReopenOfTh
   run = hlmhost(document, again);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(launched(), expected);
+}
+
+TEST_F(HlmhostRunTest, OutputNamesThatAreFifosOrOtherUsersLinksAreRefusedAndNothingWaits) {
+  // A FIFO at the user file's name once held the run for ever; links that
+  // another user planted in a shared folder (as /tmp/torvane) had their
+  // targets overwritten. Both are refused with a message naming them, and
+  // the verifier is not started on an earlier user file.
+  const std::string document = dir_ / "bracket.json";
+  write_file(document, small_part().dump(2));
+  const std::string victim = dir_ / "victim.txt";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> plant;
+    Lines shown;  // lines of standard error
+  };
+  std::vector<Case> cases = {
+      {"a FIFO at the user file's name",
+       [](const std::string& folder) {
+         ASSERT_EQ(mkfifo((folder + "/bracket.usr").c_str(), 0644), 0);
+       },
+       {"[message] Error!!!: Can't open " + (dir_ / "shared") +
+        "/bracket.usr: it is a FIFO, not a regular file"}},
+  };
+  if (geteuid() == 0) {
+    cases.push_back(
+        {"another user's links in a shared folder",
+         [&](const std::string& folder) {
+           for (const char* name : {"bracket.usr", "bracket.tls"}) {
+             const std::string link = folder + "/" + name;
+             fs::create_symlink(victim, link);
+             ASSERT_EQ(lchown(link.c_str(), 4242, 4242), 0);
+           }
+         },
+         {"[message] Error!!!: Can't open " + (dir_ / "shared") +
+              "/bracket.tls: the symbolic link " + (dir_ / "shared") +
+              "/bracket.tls belongs to another user in a shared folder and is not followed",
+          "[message] Error!!!: Can't open " + (dir_ / "shared") +
+              "/bracket.usr: the symbolic link " + (dir_ / "shared") +
+              "/bracket.usr belongs to another user in a shared folder and is not followed"}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir_ / "shared";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    write_file(victim, "someone's file\n");
+    c.plant(folder);
+    json script = {{"actions",
+                    {{{"open_menu", "hlmverify.dlg"},
+                      {"close", "ok"},
+                      {"actions",
+                       {{{"set", "OUTPUT_DIR"}, {"string", folder}},
+                        {{"set", "FILE_NAME"}, {"string", "bracket"}}}}}}}};
+    const ProgramRun run = hlmhost(document, script);
+    for (const std::string& line : c.shown) {
+      EXPECT_NE(run.err.find(line + "\n"), std::string::npos) << line << "\n" << run.err;
+    }
+    EXPECT_NE(run.err.find("TORVANE was not started: the user file of this run was not written."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(victim), "someone's file\n");
+    EXPECT_FALSE(fs::exists(dir_ / "torvane.log"));
+  }
 }
 
 TEST_F(HlmhostRunTest, WithoutHalmorProductsTheRunShowsTheMessageAndSavesNoSettings) {
