@@ -55,23 +55,29 @@ struct OutputNames {
   std::string usr_path;
 };
 
-// Settles the base name and the directory prefix, and records both with the
-// part as typed (the directory only when one is given). The files are named
-// with "$NAME" and "${NAME}" references expanded, as the model and toolpath
-// files are, so that the user file and the verifier name the files written.
+// Settles the base name and the directory prefix. The files are named with
+// "$NAME" and "${NAME}" references expanded, as the model and toolpath files
+// are, so that the user file and the verifier name the files written.
 OutputNames settle_output_names(int dialog_id, tag_t part) {
   auto directory = given(ask_string(main_dialog(dialog_id), "OUTPUT_DIR"));
   auto file_name = given(ask_string(main_dialog(dialog_id), "FILE_NAME"));
   std::string base = file_name ? *file_name : default_base_name(part);
-  assign_string_attribute(reported_part(part), titles::kBaseFileName, base);
   std::string prefix;
   if (directory) {
-    assign_string_attribute(reported_part(part), titles::kOutputDir, *directory);
     prefix = expanded_path(*directory);
     if (!prefix.empty() && prefix.back() != SEPARATOR) prefix += SEPARATOR;
   }
   const std::string named = prefix + expanded_path(base);
   return {directory.value_or(""), base, named + ".tls", named + ".usr"};
+}
+
+// Records the base name and the directory (only when one is given) with the
+// part, as typed.
+void record_output_names(tag_t part, const OutputNames& names) {
+  assign_string_attribute(reported_part(part), titles::kBaseFileName, names.base);
+  if (!names.directory.empty()) {
+    assign_string_attribute(reported_part(part), titles::kOutputDir, names.directory);
+  }
 }
 
 // The output directory or base name when it holds a character that no file
@@ -136,6 +142,7 @@ bool export_and_launch(int dialog_id) {
     show_unwritable_value(*usr_text.unwritable());
     return false;
   }
+  record_output_names(part, names);
   // The tools are handed on even when the tool library cannot be written,
   // so that the user file still gets them.
   if (tool_data.status == 0) writeTlsFile(names.tls_path, units, tools);

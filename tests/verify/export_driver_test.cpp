@@ -403,6 +403,8 @@ TEST_F(ExportTest, AValueTheUserFileCannotCarryIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(read_file(out() + "/bracket.usr"), "earlier user file\n");
     EXPECT_EQ(read_file(out() + "/bracket.tls"), "earlier tool library\n");
     EXPECT_TRUE(launches().empty());
+    // Nor are the names kept with the part: the next run would meet them.
+    EXPECT_EQ(attribute("HLMBaseFileName"), std::nullopt);
     const std::vector<Message> shown = messages();
     EXPECT_EQ(std::count(shown.begin(), shown.end(),
                          Message{"Error!!!", lead + c.shown, UF_UI_MSG_POS_CURSOR}),
