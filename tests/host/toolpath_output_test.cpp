@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,16 @@ using hlm_host_test::fail_message;
 using hlm_test::read_lines;
 using hlm_test::TempDir;
 using Lines = std::vector<std::string>;
+
+// printf's own text of the value, however long: the reference the toolpath
+// files' numbers must equal byte for byte.
+std::string printf_text(const char* format, double value) {
+  const int length = std::snprintf(nullptr, 0, format, value);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, value);
+  text.pop_back();
+  return text;
+}
 
 std::array<double, 19> params(std::initializer_list<double> values) {
   std::array<double, 19> row;
@@ -193,6 +204,132 @@ TEST_F(OutputTest, GenerationNeedsTheCamSession) {
   EXPECT_EQ(UF_SETUP_generate_clsf(setup, group, "CLSF_STANDARD", file.c_str(), 1),
             kCamNotInitialized);
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Numbers far beyond a fixed buffer's width (the document accepts any finite
+// number) are written whole, exactly as printf writes them, and never wrap.
+TEST_F(OutputTest, HugeNumbersAreWrittenWholeAndExact) {
+  const tag_t huge = add_program_group(root, "HUGE");
+  const tag_t far = add_csys("FAR", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1e60, -2.5e300, 0});
+  const tag_t far_group = add_geometry_group(geometry_root, "FAR_MCS", far);
+  // Kind 1 keeps the tool number in p12: 1e10 is past int.
+  const tag_t big_tool =
+      add_tool("BIG", params({1, 1e100, 1, 60, 0, 0, 40, 4, kNotSet, 0, 0, 0, 1e10}));
+  add_operation(huge, "OP_FAR", big_tool, far_group, {{1e59, -1.7976931348623157e308, 0.25}});
+  const std::string cls = dir / "huge.cls";
+  ASSERT_EQ(UF_SETUP_generate_clsf(setup, huge, "CLSF_STANDARD", cls.c_str(), 1), 0);
+  const Lines lines = read_lines(cls);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[2].substr(0, lines[2].find(",1.0000,")),
+            "TLDATA/1," + printf_text("%.4f", 1e100));
+  EXPECT_EQ(lines[3], "LOADTL/10000000000");
+  EXPECT_EQ(lines[4], "MSYS/" + printf_text("%.4f", 1e60) + "," + printf_text("%.4f", -2.5e300) +
+                          ",0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,0.0000000");
+  EXPECT_EQ(lines[5], "GOTO/" + printf_text("%.4f", 1e59) + "," +
+                          printf_text("%.4f", -1.7976931348623157e308) + ",0.2500");
+
+  const std::string ptp = dir / "huge.ptp";
+  ASSERT_EQ(UF_SETUP_generate_program(setup, huge, "MILL_3_AXIS", ptp.c_str(), 1), 0);
+  EXPECT_EQ(read_lines(ptp),
+            (Lines{"%", "(POST MILL_3_AXIS)", "G90 G21", "(OPERATION OP_FAR)", "T10000000000 M6",
+                   "G0 X" + printf_text("%.4f", 1e59) + " Y" +
+                       printf_text("%.4f", -1.7976931348623157e308) + " Z0.2500",
+                   "M30", "%"}));
+}
+
+// A tool's kind and number are whole numbers in the files: the value's whole
+// part toward zero, every digit, at any magnitude.
+TEST_F(OutputTest, ToolKindsAndNumbersAreWholeAtAnyMagnitude) {
+  struct Case {
+    double kind;
+    double number;  // at p12
+    std::string tldata_kind;
+    std::string loadtl;
+  };
+  const std::vector<Case> cases = {
+      {1, 7.9, "1", "7"},
+      {1, -7.9, "1", "-7"},
+      {1, -0.5, "1", "0"},
+      {1, 2147483648.0, "1", "2147483648"},
+      {1, 1e10, "1", "10000000000"},
+      {1, -1e10, "1", "-10000000000"},
+      {1, kNotSet, "1", "0"},
+      {1e10, 7, "10000000000", "0"},  // no kind of the table: no tool number
+      {-3e9, 7, "-3000000000", "0"},
+      {1e300, 7, printf_text("%.0f", 1e300), "0"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string name = "K" + std::to_string(index++);
+    const tag_t group_k = add_program_group(root, "G" + name);
+    const tag_t tool =
+        add_tool("T" + name, params({c.kind, 10, 0, 50, 0, 0, 30, 2, kNotSet, 0, 0, 0, c.number}));
+    add_operation(group_k, "OP" + name, tool, NULL_TAG, {{0, 0, 0}});
+    const std::string cls = dir / (name + ".cls");
+    ASSERT_EQ(UF_SETUP_generate_clsf(setup, group_k, "CLSF_STANDARD", cls.c_str(), 1), 0);
+    const Lines lines = read_lines(cls);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2].substr(0, lines[2].find(',')), "TLDATA/" + c.tldata_kind) << name;
+    EXPECT_EQ(lines[3], "LOADTL/" + c.loadtl) << name;
+    const std::string ptp = dir / (name + ".ptp");
+    ASSERT_EQ(UF_SETUP_generate_program(setup, group_k, "MILL_3_AXIS", ptp.c_str(), 1), 0);
+    const Lines program = read_lines(ptp);
+    ASSERT_GE(program.size(), 5u);
+    EXPECT_EQ(program[4], "T" + c.loadtl + " M6") << name;
+  }
+}
+
+// A converted position past the largest number has no text: the generation
+// fails and writes nothing rather than "inf".
+TEST_F(OutputTest, PositionBeyondTheRangeOfTheOutputUnitsFails) {
+  session().part->units = 2;
+  const tag_t wide = add_program_group(root, "WIDE");
+  add_operation(wide, "OP_WIDE", NULL_TAG, NULL_TAG, {{1e308, 0, 0}});
+  const std::string file = dir / "wide.cls";
+  const int status = UF_SETUP_generate_clsf(setup, wide, "CLSF_STANDARD", file.c_str(), 1);
+  EXPECT_EQ(status, kBadArgument);
+  EXPECT_EQ(fail_message(status),
+            "Operation OP_WIDE has a position too large for the output units");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // In the part's own units the same position is written.
+  ASSERT_EQ(UF_SETUP_generate_clsf(setup, wide, "CLSF_STANDARD", file.c_str(), 0), 0);
+  EXPECT_EQ(read_lines(file)[3], "GOTO/" + printf_text("%.4f", 1e308) + ",0.0000,0.0000");
+}
+
+// Names from the document stay inside their record: a line break cannot
+// start a line, and a name cannot close or open a G-code comment.
+TEST_F(OutputTest, NamesStayInsideTheirRecord) {
+  session().cam.post_names.push_back("P)\nM30\n(");
+  const tag_t hostile = add_program_group(root, "HOSTILE");
+  const tag_t tool = add_tool("EM\r\nGOTO/9,9,9\t(x)", params({2, 5, 0, 40, 118, 20, 2}));
+  add_operation(hostile, "X)\nG0 X999 Y999 Z-999\n(Y", tool, NULL_TAG, {{1, 2, 3}});
+  add_operation(hostile, std::string("NUL\0DEL\x7f", 8), NULL_TAG, NULL_TAG, {{4, 5, 6}});
+
+  const std::string ptp = dir / "hostile.ptp";
+  ASSERT_EQ(UF_SETUP_generate_program(setup, hostile, "P)\nM30\n(", ptp.c_str(), 1), 0);
+  EXPECT_EQ(read_lines(ptp), (Lines{
+                                 "%",
+                                 "(POST P]?M30?[)",
+                                 "G90 G21",
+                                 "(OPERATION X]?G0 X999 Y999 Z-999?[Y)",
+                                 "T0 M6",
+                                 "G0 X1.0000 Y2.0000 Z3.0000",
+                                 "(OPERATION NUL?DEL?)",
+                                 "G0 X4.0000 Y5.0000 Z6.0000",
+                                 "M30",
+                                 "%",
+                             }));
+
+  const std::string cls = dir / "hostile.cls";
+  ASSERT_EQ(UF_SETUP_generate_clsf(setup, hostile, "CLSF_STANDARD", cls.c_str(), 1), 0);
+  const Lines lines = read_lines(cls);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[1], "TOOL PATH/X)?G0 X999 Y999 Z-999?(Y,TOOL,EM??GOTO/9,9,9?(x)");
+  EXPECT_EQ(lines[5], "GOTO/1.0000,2.0000,3.0000");
+  EXPECT_EQ(lines[7], "TOOL PATH/NUL?DEL?,TOOL,NONE");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.starts_with("GOTO/"); }),
+            2);
 }
 
 }  // namespace

@@ -1,40 +1,21 @@
 // Host operations: toolpath output of a program group's operations, as a
-// cutter-location source file or as a post-processed NC program.
+// cutter-location source file or as a post-processed NC program; both
+// formats, their numbers and the names in them are described in
+// docs/toolpath-files.md.
 //
 // Both take the operations of the group depth first in group order (members
 // of nested groups where the group stands). Positions are stored in part
 // units, in absolute coordinates; output units 1 write millimetres and 0
 // inches, converting positions when they differ from the part's units. Tool
-// parameters are written as the tool describes itself, in part units.
-//
-// CLSF_STANDARD, one block per operation:
-//   UNITS/MM                      (UNITS/INCHES for output units 0), once
-//   TOOL PATH/<operation>,TOOL,<tool name or NONE>
-//   TLDATA/<kind>,<p1>,...,<p18>  (no tool: left out)
-//   LOADTL/<tool number>          (no tool: left out)
-//   MSYS/<origin x,y,z>,<X axis>,<Y axis>   the operation's MCS (absolute
-//                                 when it has none)
-//   GOTO/<x>,<y>,<z>              per cutter position, absolute coordinates
-//   END-OF-PATH
-//   FINI                          once, at the end
-//
-// NC program for a known post-processor:
-//   %
-//   (POST <post name>)
-//   G90 G21                       (G20 for inch output)
-//   (OPERATION <name>)            per operation
-//   T<n> M6                       when the tool number changes
-//   G0 X.. Y.. Z..                first position of an operation
-//   G1 X.. Y.. Z..                the following positions
-//   M30
-//   %
-// Tool numbers come from the tool's parameters by its kind; a tool whose
-// number is not set is T0.
+// numbers come from the tool's parameters by its kind. Numbers are written
+// whole at any magnitude, and names cannot leave their record
+// (toolpath_text.h): a document's name or number never adds a line.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +26,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "toolpath_text.h"
 #include "uf_cam.h"
 #include "uf_part.h"
 
@@ -62,14 +44,8 @@ const std::map<int, int> kToolNumberPosition = {
 
 enum class OutputUnits { kInch = 0, kMetric = 1 };
 
-std::string format_number(const char* format, double value) {
-  char text[64];
-  const int length = std::snprintf(text, sizeof text, format, value);
-  return std::string(text, static_cast<std::size_t>(std::max(length, 0)));
-}
-
-std::string fixed4(double value) { return format_number("%.4f", value); }
-std::string fixed7(double value) { return format_number("%.7f", value); }
+std::string fixed4(double value) { return toolpath_decimal(value, 4); }
+std::string fixed7(double value) { return toolpath_decimal(value, 7); }
 
 std::string join(const std::vector<std::string>& items) {
   std::string text;
@@ -97,11 +73,16 @@ const Tool* tool_of(const Node& operation) {
   return it == session().tools.end() ? nullptr : &it->second;
 }
 
-int tool_number(const Tool& tool) {
-  auto it = kToolNumberPosition.find(static_cast<int>(tool.params[0]));
+// The tool's number as a value (0 when not set); its whole part is written.
+double tool_number(const Tool& tool) {
+  const double kind = tool.params[0];
+  // A kind far beyond the table's codes matches none, and converting it to
+  // int would be undefined.
+  if (!(std::fabs(kind) < 1e9)) return 0;
+  auto it = kToolNumberPosition.find(static_cast<int>(kind));
   if (it == kToolNumberPosition.end()) return 0;
   const double number = tool.params[static_cast<std::size_t>(it->second)];
-  return number == kNotSet ? 0 : static_cast<int>(number);
+  return number == kNotSet ? 0 : number;
 }
 
 // The operation's machine coordinate system, or the absolute one.
@@ -126,12 +107,13 @@ void collect_operations(const Node& group, std::vector<const Node*>& operations)
 
 void write_clsf_operation(const Node& operation, const OutputScale& scale, std::string& out) {
   const Tool* tool = tool_of(operation);
-  out += "TOOL PATH/" + operation.name + ",TOOL," + (tool ? tool->name : "NONE") + "\n";
+  out += "TOOL PATH/" + cls_name(operation.name) + ",TOOL," +
+         (tool ? cls_name(tool->name) : "NONE") + "\n";
   if (tool != nullptr) {
-    std::vector<std::string> data{std::to_string(static_cast<int>(tool->params[0]))};
+    std::vector<std::string> data{toolpath_whole_number(tool->params[0])};
     for (std::size_t i = 1; i < tool->params.size(); ++i) data.push_back(fixed4(tool->params[i]));
     out += "TLDATA/" + join(data) + "\n";
-    out += "LOADTL/" + std::to_string(tool_number(*tool)) + "\n";
+    out += "LOADTL/" + toolpath_whole_number(tool_number(*tool)) + "\n";
   }
   const Csys mcs = operation_mcs(operation);
   const Vec3 origin = scale.apply(mcs.origin);
@@ -160,14 +142,14 @@ std::string axis_words(const Vec3& p) {
 std::string nc_text(const std::vector<const Node*>& operations, const std::string& post,
                     OutputUnits units) {
   const OutputScale scale = scale_for(units);
-  std::string out = "%\n(POST " + post + ")\n";
+  std::string out = "%\n(POST " + gcode_comment_name(post) + ")\n";
   out += units == OutputUnits::kMetric ? "G90 G21\n" : "G90 G20\n";
-  std::optional<int> loaded;
+  std::optional<std::string> loaded;
   for (const Node* operation : operations) {
-    out += "(OPERATION " + operation->name + ")\n";
+    out += "(OPERATION " + gcode_comment_name(operation->name) + ")\n";
     if (const Tool* tool = tool_of(*operation)) {
-      const int number = tool_number(*tool);
-      if (loaded != number) out += "T" + std::to_string(number) + " M6\n";
+      const std::string number = toolpath_whole_number(tool_number(*tool));
+      if (loaded != number) out += "T" + number + " M6\n";
       loaded = number;
     }
     for (std::size_t i = 0; i < operation->motion.size(); ++i) {
@@ -240,6 +222,24 @@ int prepare_output(tag_t setup, tag_t group, const char* file_name, int output_u
   return 0;
 }
 
+// A position or origin that the unit conversion takes past the largest
+// number (1e308 inches in millimetres) has no text to write.
+int check_output_range(const std::vector<const Node*>& operations, OutputUnits units) {
+  const OutputScale scale = scale_for(units);
+  for (const Node* operation : operations) {
+    std::vector<Vec3> points = operation->motion;
+    points.push_back(operation_mcs(*operation).origin);
+    for (const Vec3& point : points) {
+      const Vec3 p = scale.apply(point);
+      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+        return fail(kBadArgument, "Operation " + operation->name +
+                                      " has a position too large for the output units");
+      }
+    }
+  }
+  return 0;
+}
+
 int write_output(const char* file_name, const std::string& text) {
   const std::string reason = write_atomically(file_name, text);
   if (!reason.empty()) {
@@ -263,7 +263,9 @@ int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char* clsf_format, co
     return fail(kUnknownClsfFormat,
                 std::string("Unknown CLSF format ") + (clsf_format ? clsf_format : "(none)"));
   }
-  return write_output(file_name, clsf_text(operations, static_cast<OutputUnits>(output_units)));
+  const auto units = static_cast<OutputUnits>(output_units);
+  if (int status = check_output_range(operations, units)) return status;
+  return write_output(file_name, clsf_text(operations, units));
 }
 
 int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* post_name,
@@ -278,8 +280,9 @@ int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* post_name,
     return fail(kUnknownPost,
                 std::string("No post-processor named ") + (post_name ? post_name : "(none)"));
   }
-  return write_output(file_name,
-                      nc_text(operations, post_name, static_cast<OutputUnits>(output_units)));
+  const auto units = static_cast<OutputUnits>(output_units);
+  if (int status = check_output_range(operations, units)) return status;
+  return write_output(file_name, nc_text(operations, post_name, units));
 }
 
 }  // extern "C"
