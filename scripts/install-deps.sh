@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the benchmarks and the
-# stand-in host need. Idempotent: when everything is present it does nothing.
+# Installs every Debian package the build, the tests, the benchmarks, the
+# fuzz targets and the stand-in host need. Idempotent: when everything is present it does nothing.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev libtbb-dev
+  clang-14 libclang-rt-14-dev llvm-14   # fuzz/: libFuzzer, its runtime, the symbolizer
 )
 
 missing=()
