@@ -5,28 +5,13 @@
 
 #include "document.h"
 #include "fuzz_files.h"
-
-namespace {
+#include "part_solids.h"
 
 using hlm::sim::Document;
 using hlm::sim::InputError;
 
-// The solid files the examples and the documentation name, beside the
-// document, so that their documents read through to the CAM setup.
-void make_solid_files() {
-  for (const char* name : {"solids/design.step", "solids/stock.step", "solids/fixture.step",
-                           "bracket.step", "vise.brep", "shaft.step", "bar.step", "chuck.step"}) {
-    hlm_fuzz::write_file(hlm_fuzz::work_dir() / name, "");
-  }
-  hlm_fuzz::write_file(hlm_fuzz::work_dir() / "blank.stl",
-                       "solid blank\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
-                       "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid blank\n");
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  make_solid_files();
+  hlm_fuzz::write_seed_solids();
   return 0;
 }
 

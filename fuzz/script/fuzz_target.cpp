@@ -2,17 +2,16 @@
 // InputError, checked against the shipped dialog files and a loaded part.
 #include "document.h"
 #include "fuzz_files.h"
+#include "part_solids.h"
 #include "script.h"
 #include "sim.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The milling example's part, its solid files standing in empty.
+  // The milling example's part, with small STL files for its solids.
   const auto& dir = hlm_fuzz::work_dir();
-  for (const char* name : {"solids/design.step", "solids/stock.step", "solids/fixture.step"}) {
-    hlm_fuzz::write_file(dir / name, "");
-  }
+  hlm_fuzz::write_seed_solids();
   const std::string part = hlm_fuzz::read_file(HLM_SOURCE_ROOT "/examples/milling/bracket.json");
-  hlm_fuzz::write_file(dir / "bracket.json", part);
+  hlm_fuzz::write_file(dir / "bracket.json", hlm_fuzz::with_stl_solids(part));
   hlm::sim::Document::load((dir / "bracket.json").string());
   hlm::sim::set_dialog_directory(HLM_SOURCE_ROOT "/vendor/application");
   return 0;
