@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "check_command.h"
 #include "plugin_loader.h"
+#include "preview_command.h"
 #include "run_command.h"
 
 namespace {
@@ -99,7 +101,7 @@ void add_run_options(CLI::App& run, RunOptions& options) {
 std::string unknown_argument(const std::vector<std::string>& extras, bool subcommand_given) {
   const std::string& first = extras.front();
   if (first.starts_with("-")) return "unknown flag " + first;
-  if (!subcommand_given) return "unknown subcommand " + first + " (the subcommand is run)";
+  if (!subcommand_given) return "unknown subcommand " + first + " (the subcommands are run, check and preview)";
   return "unexpected argument " + first;
 }
 
@@ -118,6 +120,12 @@ int main(int argc, char** argv) {
   run->footer(std::string("\n") + kEnvironmentHelp + "\n" + hlm::hlmhost::kExitStatusHelp);
   run->allow_extras();
   add_run_options(*run, options);
+  bool check_after = false;
+  hlm::hlmhost::add_run_check_flag(*run, check_after);
+  hlm::hlmhost::CheckOptions check_options;
+  CLI::App* check = hlm::hlmhost::add_check_command(app, check_options);
+  hlm::hlmhost::PreviewOptions preview_options;
+  CLI::App* preview = hlm::hlmhost::add_preview_command(app, preview_options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -129,6 +137,8 @@ int main(int argc, char** argv) {
     complain(e.what());
     return hlm::hlmhost::kBadInput;
   }
+  if (check->parsed()) return hlm::hlmhost::run_check(check_options);
+  if (preview->parsed()) return hlm::hlmhost::run_preview(preview_options);
   const bool subcommand_given = run->parsed();
   const std::vector<std::string> extras = subcommand_given ? run->remaining() : app.remaining();
   if (!extras.empty()) {
@@ -143,5 +153,5 @@ int main(int argc, char** argv) {
     complain("give the part document: hlmhost run DOCUMENT ... (hlmhost run --help)");
     return hlm::hlmhost::kBadInput;
   }
-  return hlm::hlmhost::run(options);
+  return hlm::hlmhost::check_after_run(hlm::hlmhost::run(options), check_after);
 }

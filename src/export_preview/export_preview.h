@@ -1,0 +1,26 @@
+// `hlmhost preview`: SVG pictures of an export and one index.html that
+// shows them (docs/preview.md).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export_check/findings.h"
+
+namespace hlm::preview {
+
+struct PreviewResult {
+  std::vector<std::string> written;   // the files written, index.html last
+  std::vector<std::string> failures;  // files that could not be written, with the reason
+  check::CheckReport read_report;     // what reading the export found ("files" and "models")
+};
+
+// Reads the user file and everything it names, and writes one picture per
+// tool, one per setup view and index.html into `out_dir` (made when missing).
+PreviewResult write_preview(const std::string& user_file, const std::string& out_dir);
+
+// A name made safe for a file name: letters, digits, "-" and "_" kept,
+// everything else "_".
+std::string file_name_part(const std::string& name);
+
+}  // namespace hlm::preview
