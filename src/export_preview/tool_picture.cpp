@@ -124,11 +124,27 @@ std::string tool_picture_svg(const readers::ToolEntry& tool, const ToolPictureOp
   Box cutter_box;
   for (const Point2& p : cutter) cutter_box.add(p);
   Box box = cutter_box;
+  // The holder is drawn as far as it stays near the insert: a long shank
+  // would shrink the insert to a speck.
   std::optional<check::HolderRectangle> holder;
+  bool holder_cut = false;
   if (tool.holder) {
     holder = check::holder_rectangle(*tool.holder);
-    box.add(holder->low);
-    box.add(holder->high);
+    const double reach = std::max(cutter_box.x1 - cutter_box.x0, cutter_box.y1 - cutter_box.y0);
+    const check::HolderRectangle window{{cutter_box.x0 - reach, cutter_box.y0 - reach},
+                                        {cutter_box.x1 + reach, cutter_box.y1 + reach}};
+    const check::HolderRectangle whole = *holder;
+    holder->low = {std::max(whole.low.first, window.low.first),
+                   std::max(whole.low.second, window.low.second)};
+    holder->high = {std::min(whole.high.first, window.high.first),
+                    std::min(whole.high.second, window.high.second)};
+    holder_cut = !(holder->low == whole.low && holder->high == whole.high);
+    if (holder->low.first < holder->high.first && holder->low.second < holder->high.second) {
+      box.add(holder->low);
+      box.add(holder->high);
+    } else {
+      holder.reset();  // wholly outside the window
+    }
   }
   std::optional<Point2> gauge;
   if (tool.gauge_point) gauge = Point2{milling ? 0.0 : (*tool.gauge_point)[0], (*tool.gauge_point)[2]};
@@ -138,7 +154,8 @@ std::string tool_picture_svg(const readers::ToolEntry& tool, const ToolPictureOp
   m.box = box;
   const double w = std::max(box.x1 - box.x0, 1e-9), h = std::max(box.y1 - box.y0, 1e-9);
   m.scale = options.pixels_per_unit.value_or(std::min(420.0 / w, 480.0 / h));
-  SvgDocument svg(w * m.scale + 2 * kToolPictureMargin, h * m.scale + 2 * kToolPictureMargin,
+  SvgDocument svg(std::max(w * m.scale + 2 * kToolPictureMargin, 460.0),
+                  h * m.scale + 2 * kToolPictureMargin,
                   "Tool " + tool.name);
 
   svg.text({12, 22}, tool.name, "start", 16, "fill:#222;font-weight:bold");
@@ -153,6 +170,8 @@ std::string tool_picture_svg(const readers::ToolEntry& tool, const ToolPictureOp
                   m({holder->high.first, holder->low.second}),
                   std::string("fill:") + kHolderColour + ";stroke:none");
     svg.close_group();
+    svg.text(m({holder->low.first, holder->high.second}),
+             holder_cut ? "holder (cut short)" : "holder", "start", 11, "fill:#555");
   }
   std::vector<Point2> pixels;
   for (const Point2& p : cutter) pixels.push_back(m(p));
