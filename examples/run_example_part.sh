@@ -6,7 +6,9 @@
 #
 #   examples/run_example_part.sh EXAMPLE DOCUMENT
 #
-# Works in out/EXAMPLE/ (the example's own files stay untouched), or in
+# Then checks the export (hlmhost run --check) and draws it (hlmhost preview
+# into out/EXAMPLE/preview/). Works in out/EXAMPLE/ (the example's own files
+# stay untouched), or in
 # HLM_EXAMPLE_OUT/EXAMPLE/. The build tree is build/default unless
 # HLM_BUILD_DIR names another one.
 set -euo pipefail
@@ -41,9 +43,22 @@ export HALMOR_LIBRARY="$root/examples/library"
 export UGII_VENDOR_DIR="$root/vendor"
 unset UGALLIANCE_DIR TORVANE_LOG
 
-echo "== hlmhost run $document --script script.json   (in $work)"
+echo "== hlmhost run $document --script script.json --check   (in $work)"
 cd "$work"
-"$hlmhost" run "$document" --script script.json --plugin "$plugin"
+# --check reads back everything the export wrote; its status is 3 when it
+# found warnings only (docs/check.md lists the ones the examples show).
+check_status=0
+"$hlmhost" run "$document" --script script.json --plugin "$plugin" --check || check_status=$?
+if [ "$check_status" -ne 0 ] && [ "$check_status" -ne 3 ]; then
+  echo "The run or its check failed (exit status $check_status)." >&2
+  exit 1
+fi
+
+echo
+echo "== hlmhost preview: pictures of the tools and the setup in $work/preview"
+base="$(basename "$document" .json)"
+"$hlmhost" preview "output/$base.usr" --out preview >/dev/null
+echo "  open $work/preview/index.html"
 
 # The verifier runs in the background; give its stand-in a moment to record.
 record="$work/output/torvane-arguments.txt"

@@ -102,7 +102,8 @@ void read_model(ExportRead& read, const readers::ModelEntry& entry, CheckReport&
     auto result = readers::read_model_file(*bytes, entry.file->path);
     add_problems(models, result);
     report.files.back().triangles = result.value.triangles.size();
-    model.content = std::move(result.value);
+    // A model that does not parse is not judged further: its problems say why.
+    if (result.ok()) model.content = std::move(result.value);
   }
   read.models.push_back(std::move(model));
 }

@@ -68,15 +68,24 @@ void ShapeChecker::check_unset_values() {
   const readers::CutterShape& c = *tool_.cutter;
   if (c.flute_length == kNotSet) unset(c.line, "the flute length");
   if (c.standard) {
+    // One finding for the line, naming every value that is not set.
+    std::string names;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < c.standard->values.size(); ++i) {
       if (c.standard->values[i] != kNotSet) continue;
-      unset_ = true;
-      unset(c.standard->line, "STANDARD value " + std::to_string(i + 1) + " (" +
-                                  kStandardNames[std::min<std::size_t>(i, 9)] + ")");
+      names += std::string(names.empty() ? "" : ", ") + std::to_string(i + 1) + " (" +
+               kStandardNames[std::min<std::size_t>(i, 9)] + ")";
+      ++count;
     }
     if (c.standard->thickness == kNotSet) {
+      names += std::string(names.empty() ? "" : ", ") + "the THICKNESS";
+      ++count;
+    }
+    if (count > 0) {
       unset_ = true;
-      unset(c.standard->line, "the insert thickness");
+      error(c.standard->line, std::string("STANDARD ") + (count == 1 ? "value " : "values ") +
+                                  names + (count == 1 ? " is" : " are") +
+                                  " not set (-939 written into the record)");
     }
   }
   if (c.profile) {
@@ -125,7 +134,8 @@ void ShapeChecker::check_milling_standard(const readers::StandardShape& s,
     if (const auto outline = standard_outline(*tool_.cutter, readers::ToolType::kMilling))
       check_outline(*outline, line, true);
     else
-      error(line, "the STANDARD values give no outline: the bottom rises above the length H");
+      error(line, "the STANDARD values give no outline: the bottom rises above the length H or "
+                  "the taper closes the side");
   }
 }
 
