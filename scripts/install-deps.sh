@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the benchmarks, the
-# fuzz targets and the stand-in host need. Idempotent: when everything is present it does nothing.
+# fuzz targets and the stand-in host need. Idempotent: when everything is
+# present it does nothing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev libtbb-dev
   clang-14 libclang-rt-14-dev llvm-14   # fuzz/: libFuzzer, its runtime, the symbolizer
+  librsvg2-bin libpng-dev               # the preview tests: the renderer and the PNG reader
 )
 
 missing=()
