@@ -112,8 +112,8 @@ void read_model(ExportRead& read, const readers::ModelEntry& entry, CheckReport&
 
 ResolvedPath resolve_named_file(const std::string& name, const std::string& user_file) {
   if (name.empty()) return {};
-  if (name.front() == '/') return {name, is_regular_file(name) ? Resolution::kAbsolute
-                                                                : Resolution::kNotFound};
+  if (name.front() == '/')
+    return {name, is_regular_file(name) ? Resolution::kAbsolute : Resolution::kNotFound};
   if (is_regular_file(name)) return {name, Resolution::kCurrentDir};
   const std::string beside = makepath(getdir(user_file, SEPARATOR), name, SEPARATOR);
   if (!getdir(user_file, SEPARATOR).empty() && is_regular_file(beside))
@@ -149,8 +149,8 @@ ExportRead read_export(const std::string& path, CheckReport& report) {
 
   if (u.tool_library && !u.tool_library->value.empty()) {
     read.tool_library_name = u.tool_library->value;
-    const auto tls = named_file_bytes("tool library", u.tool_library->value,
-                                      u.tool_library->line, report, files);
+    const auto tls = named_file_bytes("tool library", u.tool_library->value, u.tool_library->line,
+                                      report, files);
     if (tls) {
       auto tools = readers::read_tool_library(*tls, u.tool_library->value);
       add_problems(files, tools);
@@ -159,7 +159,8 @@ ExportRead read_export(const std::string& path, CheckReport& report) {
   } else {
     files.error(path, 0, "the user file names no tool library");
   }
-  for (const readers::ToolpathFileEntry& entry : u.toolpaths) read_toolpath(read, entry, report, files);
+  for (const readers::ToolpathFileEntry& entry : u.toolpaths)
+    read_toolpath(read, entry, report, files);
   for (const readers::ModelEntry& entry : u.models) {
     if (entry.file) read_model(read, entry, report, files, models);
   }

@@ -16,8 +16,9 @@ enum class Severity { kError, kWarning };
 // The groups of the report, in the order it lists them.
 enum class Group { kFiles, kUnits, kTools, kToolShapes, kModels, kCoordinateSystems };
 
-inline constexpr Group kAllGroups[] = {Group::kFiles,      Group::kUnits,  Group::kTools,
-                                       Group::kToolShapes, Group::kModels, Group::kCoordinateSystems};
+inline constexpr Group kAllGroups[] = {Group::kFiles,  Group::kUnits,
+                                       Group::kTools,  Group::kToolShapes,
+                                       Group::kModels, Group::kCoordinateSystems};
 
 // "files", "units", "tools", "tool shapes", "models", "coordinate systems".
 std::string_view group_name(Group group);
@@ -27,8 +28,8 @@ std::string_view severity_name(Severity severity);
 struct Finding {
   Severity severity = Severity::kError;
   Group group = Group::kFiles;
-  std::string file;                   // as the user file names it (the user file itself by its path)
-  std::uint64_t line = 0;             // 1-based; 0 when the finding has no line
+  std::string file;        // as the user file names it (the user file itself by its path)
+  std::uint64_t line = 0;  // 1-based; 0 when the finding has no line
   std::optional<std::uint64_t> byte;  // offset in a binary file
   std::string text;
 
@@ -38,10 +39,10 @@ struct Finding {
 
 // How a file the user file names was found.
 enum class Resolution {
-  kAbsolute,         // the name is an absolute path
-  kCurrentDir,       // relative to the current directory
-  kUserFileDir,      // relative to the user file's folder
-  kNotFound,         // neither
+  kAbsolute,     // the name is an absolute path
+  kCurrentDir,   // relative to the current directory
+  kUserFileDir,  // relative to the user file's folder
+  kNotFound,     // neither
 };
 
 // "absolute", "current directory", "user file's folder", "not found".

@@ -38,12 +38,12 @@ std::string role_name(readers::ModelRole role) {
 
 // How the triangles of one model fit together.
 struct MeshFacts {
-  std::size_t open_edges = 0;          // used by one triangle only
-  std::size_t overused_edges = 0;      // used by three or more
-  std::size_t misoriented_edges = 0;   // two triangles run the edge the same way
-  std::size_t degenerate = 0;          // no area
-  std::size_t first_degenerate = 0;    // 1-based
-  double volume = 0.0;                 // enclosed, positive when the normals face out
+  std::size_t open_edges = 0;         // used by one triangle only
+  std::size_t overused_edges = 0;     // used by three or more
+  std::size_t misoriented_edges = 0;  // two triangles run the edge the same way
+  std::size_t degenerate = 0;         // no area
+  std::size_t first_degenerate = 0;   // 1-based
+  double volume = 0.0;                // enclosed, positive when the normals face out
 };
 
 MeshFacts mesh_facts(const readers::ModelFile& model) {
@@ -163,9 +163,9 @@ void check_placement(const ExportRead& read, FindingSink& sink) {
     for (int k = 0; k < 3; ++k)
       overlap = overlap && fixture->low[k] < design->high[k] && design->low[k] < fixture->high[k];
     if (overlap)
-      sink.warning(usr, entry.line,
-                   "the fixture " + box_text(*fixture) + " overlaps the design's box " +
-                       box_text(*design));
+      sink.warning(
+          usr, entry.line,
+          "the fixture " + box_text(*fixture) + " overlaps the design's box " + box_text(*design));
   }
 }
 

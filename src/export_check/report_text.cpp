@@ -21,8 +21,8 @@ void write_text_report(const CheckReport& report, std::ostream& out) {
     if (file.resolution == Resolution::kNotFound)
       out << " (not found)";
     else if (file.path != file.name || file.resolution == Resolution::kUserFileDir)
-      out << " (read as " << file.path << ", relative to the "
-          << resolution_name(file.resolution) << ")";
+      out << " (read as " << file.path << ", relative to the " << resolution_name(file.resolution)
+          << ")";
     if (file.triangles) out << ", " << plural(*file.triangles, "triangle");
     out << "\n";
   }

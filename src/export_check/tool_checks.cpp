@@ -14,8 +14,8 @@ namespace {
 using readers::quoted;
 
 // The tool library's tools by name (the first of a repeated name).
-std::map<std::string, const readers::ToolEntry*, std::less<>> tools_by_name(
-    const ExportRead& read, FindingSink& sink) {
+std::map<std::string, const readers::ToolEntry*, std::less<>> tools_by_name(const ExportRead& read,
+                                                                            FindingSink& sink) {
   std::map<std::string, const readers::ToolEntry*, std::less<>> by_name;
   if (!read.tools) return by_name;
   for (const readers::ToolEntry& tool : read.tools->tools) {
@@ -63,7 +63,8 @@ void check_nc_tools(const readers::NcProgram& nc, const std::string& file,
     } else if (!library.contains(item->cutter_id)) {
       sink.error(file, op.tool_change_line,
                  "tool T" + std::to_string(number) + " is " + quoted(item->cutter_id) + " (" + usr +
-                     ":" + std::to_string(item->line) + "), which the tool library has no record of");
+                     ":" + std::to_string(item->line) +
+                     "), which the tool library has no record of");
     }
   }
 }

@@ -14,7 +14,9 @@ Point2 operator+(Point2 a, Point2 b) { return {a.first + b.first, a.second + b.s
 Point2 operator-(Point2 a, Point2 b) { return {a.first - b.first, a.second - b.second}; }
 Point2 operator*(double k, Point2 a) { return {k * a.first, k * a.second}; }
 double cross(Point2 a, Point2 b) { return a.first * b.second - a.second * b.first; }
-Point2 direction(double degrees) { return {std::cos(degrees * kDegree), std::sin(degrees * kDegree)}; }
+Point2 direction(double degrees) {
+  return {std::cos(degrees * kDegree), std::sin(degrees * kDegree)};
+}
 Point2 left_normal(Point2 d) { return {-d.second, d.first}; }
 
 // The arc from `from` to `to` about `centre` that turns the shorter way.
@@ -49,8 +51,7 @@ std::optional<ToolOutline> milling_standard(const StandardValues& v, std::uint64
   const Point2 side = direction(90.0 - v.taper_angle);
   const Point2 corner{half, half * std::tan(v.tip_angle * kDegree)};
   if (corner.second >= v.length) return std::nullopt;
-  const Point2 top{half + (v.length - corner.second) * std::tan(v.taper_angle * kDegree),
-                   v.length};
+  const Point2 top{half + (v.length - corner.second) * std::tan(v.taper_angle * kDegree), v.length};
   if (top.first <= 0) return std::nullopt;
   ToolOutline outline;
   outline.kind = ToolOutline::Kind::kRevolved;
@@ -163,12 +164,13 @@ std::vector<Point2> flatten(const ToolOutline& outline, double max_degrees) {
       const Point2 from = points.back();
       const OutlineArc& arc = *step.arc;
       const double a0 = std::atan2(from.second - arc.centre.second, from.first - arc.centre.first);
-      const double a1 = std::atan2(step.to.second - arc.centre.second, step.to.first - arc.centre.first);
+      const double a1 =
+          std::atan2(step.to.second - arc.centre.second, step.to.first - arc.centre.first);
       double sweep = a1 - a0;
       if (arc.counter_clockwise && sweep < 0) sweep += 2 * std::numbers::pi;
       if (!arc.counter_clockwise && sweep > 0) sweep -= 2 * std::numbers::pi;
-      const int count = std::max(
-          1, static_cast<int>(std::ceil(std::abs(sweep) / (max_degrees * kDegree))));
+      const int count =
+          std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (max_degrees * kDegree))));
       for (int i = 1; i < count; ++i) {
         const double a = a0 + sweep * i / count;
         points.push_back({arc.centre.first + arc.radius * std::cos(a),

@@ -18,9 +18,8 @@ constexpr double kNotSet = -939.0;
 
 // The names of the STANDARD values, by position.
 constexpr const char* kStandardNames[] = {
-    "diameter D",      "corner radius R1", "corner centre E1", "corner centre F1",
-    "tip angle A",     "taper angle B",    "length H",         "upper radius R2",
-    "upper centre E2", "upper centre F2"};
+    "diameter D",    "corner radius R1", "corner centre E1", "corner centre F1", "tip angle A",
+    "taper angle B", "length H",         "upper radius R2",  "upper centre E2",  "upper centre F2"};
 
 class ShapeChecker {
  public:
@@ -90,14 +89,14 @@ void ShapeChecker::check_unset_values() {
   }
   if (c.profile) {
     for (const readers::ProfileStep& step : c.profile->steps) {
-      bool found = step.radius == kNotSet || step.centre.first == kNotSet ||
-                   step.centre.second == kNotSet;
+      bool found =
+          step.radius == kNotSet || step.centre.first == kNotSet || step.centre.second == kNotSet;
       for (const readers::Point2& p : step.points)
         found = found || p.first == kNotSet || p.second == kNotSet;
       if (!found) continue;
       unset_ = true;
-      unset(step.line, step.kind == readers::ProfileStep::Kind::kArc ? "an ARC value"
-                                                                      : "a profile point");
+      unset(step.line,
+            step.kind == readers::ProfileStep::Kind::kArc ? "an ARC value" : "a profile point");
     }
   }
   if (tool_.holder && (vec_unset(tool_.holder->lengths) || vec_unset(tool_.holder->origin)))
@@ -134,8 +133,9 @@ void ShapeChecker::check_milling_standard(const readers::StandardShape& s,
     if (const auto outline = standard_outline(*tool_.cutter, readers::ToolType::kMilling))
       check_outline(*outline, line, true);
     else
-      error(line, "the STANDARD values give no outline: the bottom rises above the length H or "
-                  "the taper closes the side");
+      error(line,
+            "the STANDARD values give no outline: the bottom rises above the length H or "
+            "the taper closes the side");
   }
 }
 
@@ -210,8 +210,8 @@ void ShapeChecker::check_profile(const readers::Profile& profile, std::optional<
 // Segments ab and cd cross or touch.
 bool segments_meet(readers::Point2 a, readers::Point2 b, readers::Point2 c, readers::Point2 d) {
   auto orient = [](readers::Point2 p, readers::Point2 q, readers::Point2 r) {
-    const double v = (q.first - p.first) * (r.second - p.second) -
-                     (q.second - p.second) * (r.first - p.first);
+    const double v =
+        (q.first - p.first) * (r.second - p.second) - (q.second - p.second) * (r.first - p.first);
     return (v > 0) - (v < 0);
   };
   auto within = [](readers::Point2 p, readers::Point2 q, readers::Point2 r) {
@@ -228,8 +228,8 @@ void ShapeChecker::check_outline(const ToolOutline& outline, std::uint64_t line,
   if (outline.circle_radius) return;
   std::vector<readers::Point2> points;
   for (const readers::Point2& p : flatten(outline)) {
-    if (points.empty() || std::hypot(p.first - points.back().first,
-                                     p.second - points.back().second) > 1e-9)
+    if (points.empty() ||
+        std::hypot(p.first - points.back().first, p.second - points.back().second) > 1e-9)
       points.push_back(p);
   }
   if (points.size() < 3) {
@@ -246,8 +246,9 @@ void ShapeChecker::check_outline(const ToolOutline& outline, std::uint64_t line,
       }
     }
     if (std::abs(first.first) > 1e-9 || std::abs(last.first) > 1e-9) {
-      error(line, "the profile does not start and end on the tool axis, so it is not a closed "
-                  "outline when revolved");
+      error(line,
+            "the profile does not start and end on the tool axis, so it is not a closed "
+            "outline when revolved");
       return;
     }
     points.push_back(first);  // closed along the axis
@@ -275,8 +276,8 @@ void ShapeChecker::check_outline(const ToolOutline& outline, std::uint64_t line,
 void ShapeChecker::check_holder(const readers::HolderBlock& holder) {
   for (std::size_t i = 0; i < 3; ++i) {
     if (holder.lengths[i] <= 0 && holder.lengths[i] != kNotSet)
-      error(holder.line, "holder length " + std::to_string(i + 1) + " is " +
-                             number_text(holder.lengths[i]));
+      error(holder.line,
+            "holder length " + std::to_string(i + 1) + " is " + number_text(holder.lengths[i]));
   }
 }
 

@@ -66,7 +66,8 @@ PreviewResult write_preview(const std::string& user_file, const std::string& out
   }
   int number = 0;
   for (const SetupView& view : setup_views(read)) {
-    const std::string name = "setup_" + std::to_string(++number) + "_" + file_name_part(view.name) + ".svg";
+    const std::string name =
+        "setup_" + std::to_string(++number) + "_" + file_name_part(view.name) + ".svg";
     write_file(out_dir, name, setup_picture_svg(view, units_of(read)), result);
     index.setups.push_back({name, view.name});
   }

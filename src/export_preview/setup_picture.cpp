@@ -98,8 +98,8 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
                   {panel.left + kPanelWidth + 4, kTop + kPanelHeight + 4},
                   "fill:none;stroke:#ddd;stroke-width:1");
     // Stock first, then fixture, then design, so that the design shows on top.
-    for (readers::ModelRole role : {readers::ModelRole::kStock, readers::ModelRole::kFixture,
-                                    readers::ModelRole::kDesign}) {
+    for (readers::ModelRole role :
+         {readers::ModelRole::kStock, readers::ModelRole::kFixture, readers::ModelRole::kDesign}) {
       for (const ModelTriangles& model : view.models) {
         if (model.role != role) continue;
         svg.open_group(role_word(role));
@@ -128,8 +128,8 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
   const double y = kTop + kPanelHeight + kMargin;
   for (readers::ModelRole role :
        {readers::ModelRole::kStock, readers::ModelRole::kFixture, readers::ModelRole::kDesign}) {
-    svg.rectangle({x, y - 10}, {x + 14, y + 2}, std::string("fill:") + colour_of(role) +
-                                                    ";fill-opacity:0.5");
+    svg.rectangle({x, y - 10}, {x + 14, y + 2},
+                  std::string("fill:") + colour_of(role) + ";fill-opacity:0.5");
     svg.text({x + 20, y}, role_word(role), "start", 12);
     x += 90;
   }
@@ -142,7 +142,8 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
   x += 80;
   std::string files;
   for (const MotionPath& path : view.paths)
-    if (files.find(path.file) == std::string::npos) files += (files.empty() ? "" : ", ") + path.file;
+    if (files.find(path.file) == std::string::npos)
+      files += (files.empty() ? "" : ", ") + path.file;
   svg.text({x, y}, files.empty() ? "no toolpath" : files, "start", 11, "fill:#555");
   return svg.finish();
 }

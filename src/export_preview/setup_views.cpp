@@ -33,7 +33,8 @@ ViewFrame frame_of(const readers::MachineSystem& msys) {
 // axes about X, then Y, then Z, as the user file writer gives them.
 ViewFrame frame_of(const readers::CsysEntry& csys) {
   auto turn = [&](const Vec3& v) {
-    const hlm::Vec3 r = zrotate(csys.rotation[2], yrotate(csys.rotation[1], xrotate(csys.rotation[0], {v[0], v[1], v[2]})));
+    const hlm::Vec3 r = zrotate(
+        csys.rotation[2], yrotate(csys.rotation[1], xrotate(csys.rotation[0], {v[0], v[1], v[2]})));
     return Vec3{r[0], r[1], r[2]};
   };
   return {csys.position, turn({1, 0, 0}), turn({0, 1, 0}), turn({0, 0, 1})};
@@ -168,6 +169,8 @@ std::vector<SetupView> ViewBuilder::build() {
 
 }  // namespace
 
-std::vector<SetupView> setup_views(const check::ExportRead& read) { return ViewBuilder(read).build(); }
+std::vector<SetupView> setup_views(const check::ExportRead& read) {
+  return ViewBuilder(read).build();
+}
 
 }  // namespace hlm::preview

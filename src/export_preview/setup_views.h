@@ -19,8 +19,8 @@ struct ViewFrame {
 };
 
 struct MotionPath {
-  std::string file;       // the toolpath file as the user file names it
-  std::string operation;  // its operation
+  std::string file;          // the toolpath file as the user file names it
+  std::string operation;     // its operation
   std::vector<Vec3> points;  // in the view's frame
   std::vector<bool> rapid;   // per point: reached by a rapid move
 };

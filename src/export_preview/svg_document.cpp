@@ -45,8 +45,8 @@ void SvgDocument::polygon(const std::vector<Point2>& points, std::string_view st
   if (points.empty()) return;
   body_ += "<path d=\"";
   for (std::size_t i = 0; i < points.size(); ++i) {
-    body_ += (i == 0 ? "M" : " L") + coordinate(points[i].first) + "," +
-             coordinate(points[i].second);
+    body_ +=
+        (i == 0 ? "M" : " L") + coordinate(points[i].first) + "," + coordinate(points[i].second);
   }
   if (closed) body_ += " Z";
   body_ += "\" style=\"" + std::string(style) + "\"/>\n";
@@ -72,9 +72,9 @@ void SvgDocument::circle(Point2 centre, double radius, std::string_view style) {
 void SvgDocument::text(Point2 at, std::string_view text, std::string_view anchor, double size,
                        std::string_view style) {
   body_ += "<text x=\"" + coordinate(at.first) + "\" y=\"" + coordinate(at.second) +
-           "\" text-anchor=\"" + std::string(anchor) + "\" font-family=\"sans-serif\" font-size=\"" +
-           coordinate(size) + "\" style=\"" + std::string(style) + "\">" + xml_escaped(text) +
-           "</text>\n";
+           "\" text-anchor=\"" + std::string(anchor) +
+           "\" font-family=\"sans-serif\" font-size=\"" + coordinate(size) + "\" style=\"" +
+           std::string(style) + "\">" + xml_escaped(text) + "</text>\n";
 }
 
 void SvgDocument::open_group(std::string_view id) {
@@ -86,9 +86,9 @@ void SvgDocument::close_group() { body_ += "</g>\n"; }
 std::string SvgDocument::finish() const {
   const std::string w = coordinate(width_), h = coordinate(height_);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-         "\" viewBox=\"0 0 " + w + " " + h + "\">\n<title>" + xml_escaped(title_) +
-         "</title>\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n<title>" +
+         xml_escaped(title_) + "</title>\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
          "\" style=\"fill:#ffffff\"/>\n" + body_ + "</svg>\n";
 }
 

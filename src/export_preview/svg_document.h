@@ -28,8 +28,8 @@ class SvgDocument {
   void rectangle(Point2 low, Point2 high, std::string_view style);
   void circle(Point2 centre, double radius, std::string_view style);
   // A label; `anchor` is "start", "middle" or "end".
-  void text(Point2 at, std::string_view text, std::string_view anchor = "middle",
-            double size = 12, std::string_view style = "fill:#222");
+  void text(Point2 at, std::string_view text, std::string_view anchor = "middle", double size = 12,
+            std::string_view style = "fill:#222");
   // Opens and closes a group with an id (a name the tests and readers use).
   void open_group(std::string_view id);
   void close_group();

@@ -147,7 +147,8 @@ std::string tool_picture_svg(const readers::ToolEntry& tool, const ToolPictureOp
     }
   }
   std::optional<Point2> gauge;
-  if (tool.gauge_point) gauge = Point2{milling ? 0.0 : (*tool.gauge_point)[0], (*tool.gauge_point)[2]};
+  if (tool.gauge_point)
+    gauge = Point2{milling ? 0.0 : (*tool.gauge_point)[0], (*tool.gauge_point)[2]};
   if (gauge) box.add(*gauge);
 
   Mapping m;
@@ -155,8 +156,7 @@ std::string tool_picture_svg(const readers::ToolEntry& tool, const ToolPictureOp
   const double w = std::max(box.x1 - box.x0, 1e-9), h = std::max(box.y1 - box.y0, 1e-9);
   m.scale = options.pixels_per_unit.value_or(std::min(420.0 / w, 480.0 / h));
   SvgDocument svg(std::max(w * m.scale + 2 * kToolPictureMargin, 460.0),
-                  h * m.scale + 2 * kToolPictureMargin,
-                  "Tool " + tool.name);
+                  h * m.scale + 2 * kToolPictureMargin, "Tool " + tool.name);
 
   svg.text({12, 22}, tool.name, "start", 16, "fill:#222;font-weight:bold");
   svg.text({12, 40},
@@ -193,8 +193,7 @@ std::string tool_picture_svg(const readers::ToolEntry& tool, const ToolPictureOp
     vertical_dimension(svg, m, 0, *tool.cutter->flute_length, left,
                        "flute " + number_text(*tool.cutter->flute_length), "end");
   if (outline->circle_radius)
-    svg.text(m({0, 0}), "R " + number_text(*outline->circle_radius), "middle", 12,
-             "fill:#ffffff");
+    svg.text(m({0, 0}), "R " + number_text(*outline->circle_radius), "middle", 12, "fill:#ffffff");
   for (const auto& [radius, at] : arc_labels(*outline)) {
     const Point2 p = m(at);
     svg.line(p, {p.first + 14, p.second - 10}, kDimensionStyle);

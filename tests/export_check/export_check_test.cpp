@@ -58,13 +58,13 @@ struct FaultCase {
 const std::string kEm10Standard =
     "STANDARD (10.000000,1.000000,0.000000,0.000000,0.000000,0.000000,60.000000,0.000000,0.000000,"
     "0.000000)";
-const std::string kDrillStandard = "STANDARD (8.000000,0.000000,0.0,4.000000,31.000000,0.0,50.000000)";
+const std::string kDrillStandard =
+    "STANDARD (8.000000,0.000000,0.0,4.000000,31.000000,0.0,50.000000)";
 
 const FaultCase kFaults[] = {
     // files
-    {"missing tool library", false,
-     [](SmallPart& p) { p.remove("part.tls"); }, Group::kFiles, Severity::kError, "", 5,
-     "the tool library \"part.tls\" is not found"},
+    {"missing tool library", false, [](SmallPart& p) { p.remove("part.tls"); }, Group::kFiles,
+     Severity::kError, "", 5, "the tool library \"part.tls\" is not found"},
     {"empty toolpath file", false, [](SmallPart& p) { p["part.cls"] = ""; }, Group::kFiles,
      Severity::kError, "", 9, "is empty"},
     {"model file that does not parse", false,
@@ -82,21 +82,19 @@ const FaultCase kFaults[] = {
      Group::kUnits, Severity::kError, "", 6, "TOOL_PATH_UNITS"},
     // tools
     {"operation loads a tool the library lacks", false,
-     [](SmallPart& p) {
-       p.replace("part.cls", "TOOL,EM_10", "TOOL,EM_12");
-     },
-     Group::kTools, Severity::kError, "part.cls", 2, "loads tool \"EM_12\""},
+     [](SmallPart& p) { p.replace("part.cls", "TOOL,EM_10", "TOOL,EM_12"); }, Group::kTools,
+     Severity::kError, "part.cls", 2, "loads tool \"EM_12\""},
     {"repeated TOOLID", false,
      [](SmallPart& p) { p.replace("part.tls", "TOOLID \"DRILL_8\"", "TOOLID \"EM_10\""); },
      Group::kTools, Severity::kError, "part.tls", 21, "TOOLID \"EM_10\" is repeated"},
     {"G-code tool number without a tool-change item", true,
-     [](SmallPart& p) { p.replace("part.ptp", "T1 M6", "T9 M6"); }, Group::kTools,
-     Severity::kError, "part.ptp", 5, "tool T9 of operation \"ROUGH\" is not in the user file's"},
+     [](SmallPart& p) { p.replace("part.ptp", "T1 M6", "T9 M6"); }, Group::kTools, Severity::kError,
+     "part.ptp", 5, "tool T9 of operation \"ROUGH\" is not in the user file's"},
     {"tool-change item without a record", true,
      [](SmallPart& p) {
        p.replace("part.usr", "BGNTCLST\t1\n", "BGNTCLST\t2\n");
-       p.replace("part.usr", "END_TC_LIST", check_test::tool_change_item(2, "2", "GHOST") +
-                                                "END_TC_LIST");
+       p.replace("part.usr", "END_TC_LIST",
+                 check_test::tool_change_item(2, "2", "GHOST") + "END_TC_LIST");
      },
      Group::kTools, Severity::kError, "", 29, "names tool \"GHOST\""},
     // tool shapes
@@ -135,21 +133,35 @@ const FaultCase kFaults[] = {
      Group::kToolShapes, Severity::kError, "part.tls", 15,
      "the corner radius R1 6 is larger than the radius 5"},
     {"flute longer than the tool", false,
-     [](SmallPart& p) { p.replace("part.tls", "FLUTE_LENGTH 30.000000", "FLUTE_LENGTH 55.000000"); },
+     [](SmallPart& p) {
+       p.replace("part.tls", "FLUTE_LENGTH 30.000000", "FLUTE_LENGTH 55.000000");
+     },
      Group::kToolShapes, Severity::kWarning, "part.tls", 26,
      "the flute length 55 is longer than the tool (50)"},
     {"profile that does not close on the axis", false,
-     [](SmallPart& p) { p.replace("part.tls", "(5.000000,60.000000) (0,60.000000)", "(5.000000,60.000000) (2,60.000000)"); },
+     [](SmallPart& p) {
+       p.replace("part.tls", "(5.000000,60.000000) (0,60.000000)",
+                 "(5.000000,60.000000) (2,60.000000)");
+     },
      Group::kToolShapes, Severity::kError, "part.tls", 43, "not a closed outline when revolved"},
     {"profile that crosses itself", false,
-     [](SmallPart& p) { p.replace("part.tls", "PTS {(5.000000,24.500000) }", "PTS {(5.000000,24.500000) (1.000000,-5.000000) (3.000000,30.000000) }"); },
+     [](SmallPart& p) {
+       p.replace("part.tls", "PTS {(5.000000,24.500000) }",
+                 "PTS {(5.000000,24.500000) (1.000000,-5.000000) (3.000000,30.000000) }");
+     },
      Group::kToolShapes, Severity::kError, "part.tls", 43, "the profile crosses itself"},
     {"arc that misses its points", false,
-     [](SmallPart& p) { p.replace("part.tls", "ARC (4.000000,1.000000,1.000000)", "ARC (4.000000,1.000000,2.000000)"); },
+     [](SmallPart& p) {
+       p.replace("part.tls", "ARC (4.000000,1.000000,1.000000)",
+                 "ARC (4.000000,1.000000,2.000000)");
+     },
      Group::kToolShapes, Severity::kError, "part.tls", 45, "does not pass through (4,0)"},
     {"insert whose angles give no triangle", false,
-     [](SmallPart& p) { p.replace("part.tls", "70.000000,15.000000,23.321242", "10.000000,15.000000,23.321242"); },
-     Group::kToolShapes, Severity::kError, "part.tls", 62, "give no triangle (nose angle -5 degrees)"},
+     [](SmallPart& p) {
+       p.replace("part.tls", "70.000000,15.000000,23.321242", "10.000000,15.000000,23.321242");
+     },
+     Group::kToolShapes, Severity::kError, "part.tls", 62,
+     "give no triangle (nose angle -5 degrees)"},
     // models
     {"stock that is not closed", false,
      [](SmallPart& p) {
@@ -170,7 +182,8 @@ const FaultCase kFaults[] = {
     {"design facing inwards", false,
      [](SmallPart& p) {
        std::vector<std::string> lines = hlm_test::lines_of(p["part.dsn"]);
-       for (std::size_t at = 4; at + 4 < lines.size(); at += 5) std::swap(lines[at + 2], lines[at + 3]);
+       for (std::size_t at = 4; at + 4 < lines.size(); at += 5)
+         std::swap(lines[at + 2], lines[at + 3]);
        std::string text;
        for (const std::string& l : lines) text += l + "\n";
        p["part.dsn"] = text;
@@ -178,17 +191,23 @@ const FaultCase kFaults[] = {
      Group::kModels, Severity::kError, "part.dsn", 0, "the design model faces inwards"},
     {"degenerate triangle", false,
      [](SmallPart& p) {
-       p["part.dsn"] += "1\n10.000000 10.000000 0.000000\n10.000000 10.000000 0.000000\n"
-                        "90.000000 10.000000 0.000000\n0.000000 0.000000 1.000000\n";
+       p["part.dsn"] +=
+           "1\n10.000000 10.000000 0.000000\n10.000000 10.000000 0.000000\n"
+           "90.000000 10.000000 0.000000\n0.000000 0.000000 1.000000\n";
      },
      Group::kModels, Severity::kWarning, "part.dsn", 0,
      "1 degenerate triangles without area (the first is triangle 13)"},
     {"design outside the stock", false,
-     [](SmallPart& p) { p["part.dsn"] = box_model({10, 10, 0}, {90, 40, 35}); }, Group::kModels,
-     Severity::kError, "", 54, "does not lie inside the stock's box"},
+     [](SmallPart& p) {
+       p["part.dsn"] = box_model({10, 10, 0}, {90, 40, 35});
+     },
+     Group::kModels, Severity::kError, "", 54, "does not lie inside the stock's box"},
     {"fixture over the design", false,
-     [](SmallPart& p) { p["part.fxt"] = box_model({-10, -10, -20}, {110, 60, 5}); },
-     Group::kModels, Severity::kWarning, "", 37, "the fixture (-10,-10,-20) to (110,60,5) overlaps"},
+     [](SmallPart& p) {
+       p["part.fxt"] = box_model({-10, -10, -20}, {110, 60, 5});
+     },
+     Group::kModels, Severity::kWarning, "", 37,
+     "the fixture (-10,-10,-20) to (110,60,5) overlaps"},
     // coordinate systems
     {"orientation nobody defines", false,
      [](SmallPart& p) { p.replace("part.usr", "ORIENT\t\t= Current", "ORIENT\t\t= MCS_SIDE"); },
@@ -248,7 +267,8 @@ TEST(ExportCheck, ReportsReadAsTextAndJson) {
   part.replace("part.usr", "ORIENT\t\t= Current", "ORIENT\t\t= \"MCS\\SIDE\"");
   const CheckReport report = check_part(part, dir);
   const std::string text = listed(report);
-  EXPECT_THAT(text, HasSubstr("tool shapes:\n  part.tls:29: error: tool \"DRILL_8\": the tip angle"));
+  EXPECT_THAT(text,
+              HasSubstr("tool shapes:\n  part.tls:29: error: tool \"DRILL_8\": the tip angle"));
   EXPECT_THAT(text, HasSubstr("coordinate systems:\n  " + (dir / "part.usr") + ":10: warning: "));
   EXPECT_THAT(text, HasSubstr("\n1 error, 1 warning\n"));
 

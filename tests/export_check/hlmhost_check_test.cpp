@@ -118,7 +118,8 @@ TEST(HlmhostPreview, SaysWhatItWrote) {
 
   const Outcome missing = hlmhost({"preview", dir / "none.usr", "--out", dir / "p"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "hlmhost: preview: cannot read the user file " + (dir / "none.usr") + "\n");
+  EXPECT_EQ(missing.err,
+            "hlmhost: preview: cannot read the user file " + (dir / "none.usr") + "\n");
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ inline std::string box_model(Vec low, Vec high) {
                            {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   auto number = [](double v) { return std::to_string(v); };  // "%f"
   for (const auto& f : faces) {
-    for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+    for (const auto& tri :
+         {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
       std::array<Vec, 3> v{corner(tri[0]), corner(tri[1]), corner(tri[2])};
       const Vec a{v[1][0] - v[0][0], v[1][1] - v[0][1], v[1][2] - v[0][2]};
       const Vec b{v[2][0] - v[0][0], v[2][1] - v[0][1], v[2][2] - v[0][2]};
@@ -48,14 +49,20 @@ inline std::string box_model(Vec low, Vec high) {
 inline std::string model_block(const std::string& type, const std::string& name,
                                const std::string& file) {
   return "\t\t\t\t\t\t  BEGIN_MODEL\n"
-         "\t\t\t\t\t\t    TYPE      = " + type + "\n"
-         "\t\t\t\t\t\t    NAME      = " + name + "\n"
+         "\t\t\t\t\t\t    TYPE      = " +
+         type +
+         "\n"
+         "\t\t\t\t\t\t    NAME      = " +
+         name +
+         "\n"
          "\t\t\t\t\t\t    VISIBLE   = ALL_VISIBLE\n"
          "\t\t\t\t\t\t    COLOR_INDEX = 6\n"
          "\t\t\t\t\t\t    DRAW_MODE = SHADED\n"
          "\t\t\t\t\t\t    POSITION  = 0 0 0\n"
          "\t\t\t\t\t\t    ROTATION  = 0 0 0\n"
-         "\t\t\t\t\t\tBEGIN_POLY_FILE (" + file + ")\n"
+         "\t\t\t\t\t\tBEGIN_POLY_FILE (" +
+         file +
+         ")\n"
          "\t\t\t\t\t\t      UNITS     = MILLIMETER\n"
          "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE\n"
          "\t\t\t\t\t\t      COLOR_INDEX    = 0\n"
@@ -71,18 +78,25 @@ inline const std::string kApt =
     "TOOL_CHANGE_BY\t\t\tTOOLCHB\t\ttool_name\n"
     "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\t\tcutter_desc\n";
 
-inline std::string tool_change_item(int index, const std::string& number,
-                                    const std::string& name) {
+inline std::string tool_change_item(int index, const std::string& number, const std::string& name) {
   const std::string i = std::to_string(index);
-  return "BEGIN_TC_ITEM\t\t\tBGNTCITM\t" + i + "\n"
-         "TC_CUTTER_DESCRIPTION\t\tTCCTDESC\t" + number + "\n"
-         "TC_CUTTER_ID\t\t\tTCCUTRID\t" + name + "\n"
+  return "BEGIN_TC_ITEM\t\t\tBGNTCITM\t" + i +
+         "\n"
+         "TC_CUTTER_DESCRIPTION\t\tTCCTDESC\t" +
+         number +
+         "\n"
+         "TC_CUTTER_ID\t\t\tTCCUTRID\t" +
+         name +
+         "\n"
          "TC_HOLDER_ID\t\t\tTCHLDRID\tnone\n"
-         "TC_TOOL_DESCRIPTION\t\tTCTLDESC\t" + name + "\n"
+         "TC_TOOL_DESCRIPTION\t\tTCTLDESC\t" +
+         name +
+         "\n"
          "TC_TEETH\t\t\tTCTEETH\t\t4\n"
          "TC_TOOL_USE\t\t\tTCTUSE\t\t1\n"
          "TC_FILTER_FLAG\t\t\tTCFILTER\t1\n"
-         "END_TC_ITEM\t\t\tENDTCITM\t" + i + "\n";
+         "END_TC_ITEM\t\t\tENDTCITM\t" +
+         i + "\n";
 }
 
 inline const std::string kGcode =
@@ -100,16 +114,18 @@ inline std::string user_file(const std::string& toolpath, const std::string& sou
          "TOOL_PATH_UNITS\t\t\tTPUNITS\t\tmillimeter\n"
          "TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST \n"
          "\t\t\t\t\t\t  BEGIN_TOOL_PATH_FILE\n"
-         "\t\t\t\t\t\t    FILE\t\t= " + toolpath + "\n"
+         "\t\t\t\t\t\t    FILE\t\t= " +
+         toolpath +
+         "\n"
          "\t\t\t\t\t\t    ORIENT\t\t= Current\n"
          "\t\t\t\t\t\t    TOOLID\t\t= none\n"
          "\t\t\t\t\t\t    TOOLFILTERFLAG\t= 0\n"
          "\t\t\t\t\t\t    TOOLPATHUSEFLAG\t= 1\n"
          "\t\t\t\t\t\t  END_TOOL_PATH_FILE\n"
          "\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST\n" +
-         source +
-         "MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST\n" + model_block("STOCK", "Stock", "part.stk") +
-         model_block("FIXTURE", "Fixture", "part.fxt") + model_block("DESIGN", "Design", "part.dsn") +
+         source + "MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST\n" +
+         model_block("STOCK", "Stock", "part.stk") + model_block("FIXTURE", "Fixture", "part.fxt") +
+         model_block("DESIGN", "Design", "part.dsn") +
          "\t\t\t\t\t\tEND_MODEL_LIST\n"
          "TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST\n"
          "\t\t\t\t\t\t  BEGIN_CSYS\n"

@@ -44,8 +44,8 @@ CutterShape standard(std::vector<double> values, const char* type = nullptr) {
 
 TEST(ToolOutline, StandardListsGiveTheirShapes) {
   // A bull-nose end mill: radius 6, corner 2, length 75, flat bottom.
-  const auto bull = hlm::check::standard_outline(
-      standard({12, 2, 0, 0, 0, 0, 75, 0, 0, 0}), ToolType::kMilling);
+  const auto bull =
+      hlm::check::standard_outline(standard({12, 2, 0, 0, 0, 0, 75, 0, 0, 0}), ToolType::kMilling);
   ASSERT_TRUE(bull);
   const Extent b = extent_of(*bull);
   EXPECT_DOUBLE_EQ(b.x1, 6.0);
@@ -67,12 +67,13 @@ TEST(ToolOutline, StandardListsGiveTheirShapes) {
 
   // A 90 degree bottom and a bottom above the length give no outline.
   EXPECT_FALSE(hlm::check::standard_outline(standard({8, 0, 0, 4, 90, 0, 50}), ToolType::kMilling));
-  EXPECT_FALSE(hlm::check::standard_outline(standard({80, 0, 0, 4, 60, 0, 50}), ToolType::kMilling));
+  EXPECT_FALSE(
+      hlm::check::standard_outline(standard({80, 0, 0, 4, 60, 0, 50}), ToolType::kMilling));
 
   // A button insert is its circle; a standard insert has its edges of length
   // H in the directions B and A.
-  const auto button =
-      hlm::check::standard_outline(standard({6, 0, 0, 0, 0, -90, 0}, "BUTTON INSERT"), ToolType::kTurning);
+  const auto button = hlm::check::standard_outline(
+      standard({6, 0, 0, 0, 0, -90, 0}, "BUTTON INSERT"), ToolType::kTurning);
   ASSERT_TRUE(button && button->circle_radius);
   EXPECT_DOUBLE_EQ(*button->circle_radius, 3.0);
   const auto insert =

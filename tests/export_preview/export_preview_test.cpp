@@ -37,7 +37,8 @@ TEST(ExportPreview, WritesEveryPictureAndTheIndex) {
   EXPECT_THAT(index, testing::Not(HasSubstr("<script")));
 
   // Stock, fixture and design in their colours, the motion over them.
-  const auto picture = preview_test::render(out / "preview/setup_1_MCS_MAIN.svg", out / "setup.png");
+  const auto picture =
+      preview_test::render(out / "preview/setup_1_MCS_MAIN.svg", out / "setup.png");
   ASSERT_TRUE(picture);
   for (const char* c : {hlm::preview::kStockColour, hlm::preview::kFixtureColour,
                         hlm::preview::kDesignColour, hlm::preview::kFeedColour})

@@ -25,7 +25,8 @@ struct Rgb {
 // "#3b7dd8" as its three channels.
 inline Rgb colour(const std::string& hex) {
   const unsigned long v = std::strtoul(hex.c_str() + 1, nullptr, 16);
-  return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+  return {static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255),
+          static_cast<int>(v & 255)};
 }
 
 struct Picture {

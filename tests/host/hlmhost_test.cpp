@@ -295,7 +295,7 @@ TEST_F(HlmhostTest, BadInputExitsWithTwoAndWritesNothing) {
        kDocument,
        kScript,
        {"frob", part},
-       "hlmhost: unknown subcommand frob (the subcommand is run)\n"},
+       "hlmhost: unknown subcommand frob (the subcommands are run, check and preview)\n"},
       {"no document",
        kDocument,
        kScript,

@@ -74,7 +74,8 @@ int run_check(const CheckOptions& options) {
   const bool json_to_stdout = options.json && *options.json == "-";
   check::write_text_report(report, json_to_stdout ? std::cerr : std::cout);
   if (options.json && !write_json(report, *options.json)) return kBadInput;
-  if (options.json && !json_to_stdout) std::cout << "Wrote the JSON report " << *options.json << "\n";
+  if (options.json && !json_to_stdout)
+    std::cout << "Wrote the JSON report " << *options.json << "\n";
   return check::check_exit_status(report);
 }
 
