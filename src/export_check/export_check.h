@@ -16,7 +16,7 @@ CheckReport check_export(const std::string& path);
 // "  error: file:line: text", and a closing count.
 void write_text_report(const CheckReport& report, std::ostream& out);
 
-// The report as one JSON object {"schema": "hlmhost-check", "version": 1, ...}.
+// The report as one JSON object {"format": "hlmhost check", "version": 1, ...}.
 void write_json_report(const CheckReport& report, std::ostream& out);
 
 }  // namespace hlm::check

@@ -1,4 +1,4 @@
-// The check's report for programs: one JSON object whose "schema" and
+// The check's report for programs: one JSON object whose "format" and
 // "version" name its layout (docs/check.md).
 #include <ostream>
 #include <string_view>
@@ -45,7 +45,7 @@ std::string_view status_name(int exit_status) {
 
 void write_json_report(const CheckReport& report, std::ostream& out) {
   const int exit_status = check_exit_status(report);
-  out << "{\n  \"schema\": \"hlmhost-check\",\n  \"version\": " << kSchemaVersion << ",\n";
+  out << "{\n  \"format\": \"hlmhost check\",\n  \"version\": " << kSchemaVersion << ",\n";
   out << "  \"user_file\": " << json_string(report.user_file) << ",\n";
   out << "  \"status\": " << json_string(status_name(exit_status)) << ",\n";
   out << "  \"exit_status\": " << exit_status << ",\n";

@@ -275,7 +275,7 @@ TEST(ExportCheck, ReportsReadAsTextAndJson) {
   std::ostringstream json;
   hlm::check::write_json_report(report, json);
   const std::string j = json.str();
-  EXPECT_THAT(j, HasSubstr("\"schema\": \"hlmhost-check\",\n  \"version\": 1,"));
+  EXPECT_THAT(j, HasSubstr("\"format\": \"hlmhost check\",\n  \"version\": 1,"));
   EXPECT_THAT(j, HasSubstr("\"status\": \"errors\",\n  \"exit_status\": 4,"));
   EXPECT_THAT(j, HasSubstr("\"counts\": {\"errors\": 1, \"warnings\": 1}"));
   EXPECT_THAT(j, HasSubstr("{\"group\": \"tool shapes\", \"severity\": \"error\", \"file\": "

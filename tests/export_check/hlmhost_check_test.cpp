@@ -82,7 +82,7 @@ TEST(HlmhostCheck, WritesTheJsonReportToAFileOrStandardOutput) {
   EXPECT_EQ(to_file.status, 0) << to_file.err;
   EXPECT_THAT(to_file.out, HasSubstr("Wrote the JSON report " + (dir / "report.json")));
   EXPECT_THAT(read_file(dir / "report.json"),
-              StartsWith("{\n  \"schema\": \"hlmhost-check\",\n  \"version\": 1,\n"));
+              StartsWith("{\n  \"format\": \"hlmhost check\",\n  \"version\": 1,\n"));
 
   // With "-" standard output holds the JSON alone; the text goes to stderr.
   const Outcome to_stdout = hlmhost({"check", usr, "--json", "-"});
