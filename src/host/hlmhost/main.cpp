@@ -101,7 +101,8 @@ void add_run_options(CLI::App& run, RunOptions& options) {
 std::string unknown_argument(const std::vector<std::string>& extras, bool subcommand_given) {
   const std::string& first = extras.front();
   if (first.starts_with("-")) return "unknown flag " + first;
-  if (!subcommand_given) return "unknown subcommand " + first + " (the subcommands are run, check and preview)";
+  if (!subcommand_given)
+    return "unknown subcommand " + first + " (the subcommands are run, check and preview)";
   return "unexpected argument " + first;
 }
 
