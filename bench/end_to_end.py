@@ -85,7 +85,12 @@ def cam_part(folder, groups, operations_per_group, tools):
                     "motion": [[o, g, 50], [o, g, 10], [o + 5, g, 10]]}
                    for o in range(operations_per_group)]
         programs.append({"program": "GROUP_%d" % g, "members": members})
+    # A small design, so that the export makes its default stock around it
+    # as it does for a real part.
+    design = os.path.join(folder, "cam_design.stl")
+    write_binary_stl(design, 2000)
     document = {"part": {"name": "/parts/cam.prt", "units": "metric"},
+                "solids": [{"name": "DESIGN", "stl": design}],
                 "cam": {"tools": tool_list, "programs": programs}}
     path = os.path.join(folder, "cam_%d.json" % groups)
     with open(path, "w") as out:
@@ -97,8 +102,8 @@ def cam_part(folder, groups, operations_per_group, tools):
 
 class Runner:
     def __init__(self, build, work):
-        self.hlmhost = os.path.join(build, "src/host/hlmhost/hlmhost")
-        self.plugin = os.path.join(build, "src/plugin/libhlmverify.so")
+        self.hlmhost = os.path.join(build, "bin/hlmhost")
+        self.plugin = os.path.join(build, "lib/libhlmverify.so")
         self.work = work
         self.env = dict(os.environ,
                         HALMOR_PRODUCTS=os.path.join(ROOT, "examples/products"),
@@ -279,7 +284,7 @@ def main():
         for scale in (1, 4):
             document, all_groups = cam_part(work, groups * scale // 4, 40, 300 * scale // 4)
             wall, _ = repeat(options.repeat, lambda: runner.export(
-                document, output, ["--toolpaths", all_groups]))
+                document, output, ["--design", "DESIGN", "--toolpaths", all_groups]))
             cam_times[scale] = wall["median"]
             log("   %d program groups, %d operations, %d tools: median %.3f s" % (
                 groups * scale // 4, groups * scale // 4 * 40, 300 * scale // 4, wall["median"]))

@@ -395,10 +395,12 @@ BENCHMARK(BM_model_file)
     ->UseRealTime();
 // The binary runs are short, so they get more iterations: their medians
 // then hold against other work on the machine.
+// The text runs write files of some 200 MB, whose writeback sometimes holds
+// the next run back: nine iterations keep the median clear of that.
 BENCHMARK(BM_model_writer)
     ->Arg(kPolygonText)
     ->Arg(kStlText)
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_model_writer)
@@ -424,7 +426,7 @@ BENCHMARK(BM_occ_stl)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_plain_write)
     ->Arg(kPolygonText)
     ->Arg(kStlText)
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_plain_write)

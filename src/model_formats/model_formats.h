@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/frames_and_angles.h"
 #include "model_formats/model_sink.h"
@@ -23,6 +24,31 @@ void write_polygon_file_header(ModelSink& out, int format, int model_count);
 // vertex normals (both null: one normal). 0, or -2 for an unknown code.
 int write_polygon_file_data(ModelSink& out, int format, const Vec3& p1, const Vec3& p2,
                             const Vec3& p3, const Vec3& n1, const Vec3* n2, const Vec3* n3);
+// The texts of vectors written lately, so that a node a mesh shares between
+// triangles (about six of them) is formatted once rather than once per
+// triangle. A text is a function of its vector's bits, so entries never go
+// stale and a cache may serve any number of files.
+class VectorTexts {
+ public:
+  VectorTexts();
+  // Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
+  // numbers) and returns the end.
+  char* write(char* out, const Vec3& v);
+
+ private:
+  struct alignas(64) Entry {
+    std::uint64_t key[3];
+    char text[39];
+    std::uint8_t length;  // 0: empty
+  };
+  std::vector<Entry> entries_;
+};
+
+// write_polygon_file_data, the texts of vectors written before taken from
+// `texts`; the bytes are the same.
+int write_polygon_file_data(ModelSink& out, int format, const Vec3& p1, const Vec3& p2,
+                            const Vec3& p3, const Vec3& n1, const Vec3* n2, const Vec3* n3,
+                            VectorTexts& texts);
 // Text STL: the "endsolid" line; binary STL: the triangle count at byte 80;
 // nothing for the polygon formats.
 void write_polygon_file_trailer(ModelSink& out, int format, std::uint32_t triangle_count);

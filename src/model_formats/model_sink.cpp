@@ -17,8 +17,19 @@ ModelSink::ModelSink(std::FILE* file, std::size_t capacity)
 ModelSink::ModelSink(std::string& memory, std::size_t capacity)
     : memory_(&memory), memory_start_(memory.size()), buffer_(std::max(capacity, kMaxReserve)) {}
 
+ModelSink::ModelSink(std::size_t capacity)
+    : holding_(true), buffer_(std::max(capacity, kMaxReserve)) {}
+
 void ModelSink::write(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
+  if (size >= kDirectWrite && !holding_) {
+    // A large piece goes out as it is, after what the buffer holds, rather
+    // than through one more copy.
+    drain();
+    if (ok_ && !write_out(bytes, size)) ok_ = false;
+    drained_ += size;
+    return;
+  }
   while (size > 0) {
     if (cursor_ == buffer_.size()) drain();
     const std::size_t chunk = std::min(size, buffer_.size() - cursor_);
@@ -39,6 +50,10 @@ bool ModelSink::write_out(const char* data, std::size_t size) {
 }
 
 void ModelSink::drain() {
+  if (holding_) {
+    buffer_.resize(buffer_.size() * 2);
+    return;
+  }
   // After a failure the bytes are dropped: the file is incomplete anyway and
   // the caller learns it from ok() / flush().
   if (ok_ && !write_out(buffer_.data(), cursor_)) ok_ = false;
@@ -47,6 +62,7 @@ void ModelSink::drain() {
 }
 
 bool ModelSink::flush() {
+  if (holding_) return ok_;
   drain();
   if (ok_ && file_ && std::fflush(file_) != 0) ok_ = false;
   return ok_;

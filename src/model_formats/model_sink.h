@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hlm {
@@ -20,11 +21,17 @@ class ModelSink {
   static constexpr std::size_t kDefaultCapacity = std::size_t{4} << 20;
   // The most any single reserve may ask for; the buffer is never smaller.
   static constexpr std::size_t kMaxReserve = 4096;
+  // Pieces at least this large are handed to the destination without being
+  // copied into the buffer.
+  static constexpr std::size_t kDirectWrite = std::size_t{64} << 10;
 
   // Streams into `file`, which stays owned by the caller.
   explicit ModelSink(std::FILE* file, std::size_t capacity = kDefaultCapacity);
   // Streams into `memory` (appended to).
   explicit ModelSink(std::string& memory, std::size_t capacity = kDefaultCapacity);
+  // Keeps every byte in its own buffer, grown as needed, until taken with
+  // held(): text formatted ahead of its place in a file.
+  explicit ModelSink(std::size_t capacity);
   ModelSink(const ModelSink&) = delete;
   ModelSink& operator=(const ModelSink&) = delete;
 
@@ -51,6 +58,10 @@ class ModelSink {
   bool ok() const { return ok_; }
   // Bytes appended so far.
   std::uint64_t size() const { return drained_ + cursor_; }
+  // What a holding sink holds.
+  std::string_view held() const { return {buffer_.data(), cursor_}; }
+  // Empties a holding sink for reuse, its buffer kept.
+  void clear() { cursor_ = 0; }
 
  private:
   void drain();
@@ -58,6 +69,7 @@ class ModelSink {
 
   std::FILE* file_ = nullptr;
   std::string* memory_ = nullptr;
+  bool holding_ = false;
   std::size_t memory_start_ = 0;  // where this sink's bytes begin in *memory_
   std::vector<char> buffer_;
   std::size_t cursor_ = 0;

@@ -1,9 +1,10 @@
 // The triangles of one model file, written to its sink in order. Binary
 // records are written as they come. The text formats, whose numbers cost
-// most of the time, are written directly while the model is small; once it
-// is large, triangles are collected in blocks that two threads format (the
-// caller's and a helper that also writes, whichever is free takes the next
-// block) and that are written in order. The bytes are exactly those of
+// most of the time, are formatted by the caller into blocks of about a
+// megabyte, each vector's text taken from the texts of vectors formatted
+// lately (a mesh's node is in about six triangles); once a model is larger
+// than one block, a second thread writes the finished blocks in order while
+// the caller formats the next. The bytes are exactly those of
 // write_polygon_file_data, and memory stays a few blocks whatever the size.
 #pragma once
 
@@ -12,21 +13,21 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/frames_and_angles.h"
+#include "model_formats/model_formats.h"
 #include "model_formats/model_sink.h"
 
 namespace hlm {
 
 class TriangleStream {
  public:
-  // Triangles per block of the text formats; the first block is written
-  // directly, so that small models start no thread.
-  static constexpr std::size_t kBlockTriangles = 8192;
+  // Text handed to the writing thread at a time.
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
   // Writes `format`'s records to `out`, which must not be written otherwise
   // until finish().
@@ -39,38 +40,28 @@ class TriangleStream {
   // One triangle, as write_polygon_file_data takes it.
   void add(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& n1, const Vec3* n2,
            const Vec3* n3);
-  // Writes every triangle added and stops the helper; the sink is the
-  // caller's again. Rethrows what failed in the helper (no memory).
+  // Writes every triangle added and stops the writing thread; the sink is
+  // the caller's again. Rethrows what failed in that thread (no memory).
   void finish();
 
  private:
-  struct Triangle {
-    Vec3 p[3];
-    Vec3 n[3];
-    bool vertex_normals;
-  };
-  struct Block {
-    std::vector<Triangle> triangles;
-    std::string text;
-    bool formatted = false;
-  };
+  using Block = std::unique_ptr<ModelSink>;  // a holding sink
 
   void submit();
-  void format(Block& block) const;
-  void help();
+  void write_blocks();
 
   ModelSink& out_;
   const int format_;
   const bool text_;
-  std::size_t direct_ = 0;  // triangles written directly
   Block current_;
+  std::unique_ptr<VectorTexts> texts_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block> queue_;   // in file order; the front one is the helper's
+  std::deque<Block> queue_;   // full blocks in file order; the front one is being written
   std::vector<Block> spare_;  // written blocks, their memory kept for reuse
   bool finishing_ = false;
   std::exception_ptr failure_;
-  std::thread helper_;
+  std::thread writer_;
 };
 
 }  // namespace hlm

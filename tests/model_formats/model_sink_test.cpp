@@ -23,11 +23,13 @@ std::string numbered_bytes(std::size_t size) {
   return text;
 }
 
-// Appends `data` through every kind of write the writers use.
+// Appends `data` through every kind of write the writers use, large pieces
+// that bypass the buffer among them.
 void write_mixed(ModelSink& sink, const std::string& data) {
   std::size_t at = 0;
-  for (std::size_t step = 1; at < data.size(); step = step * 3 % 5000 + 1) {
-    const std::size_t size = std::min(step, data.size() - at);
+  for (std::size_t step = 1, n = 0; at < data.size(); step = step * 3 % 5000 + 1, ++n) {
+    const std::size_t size =
+        std::min(n % 40 == 20 ? ModelSink::kDirectWrite + step : step, data.size() - at);
     if (size == 1) {
       sink.put(static_cast<unsigned char>(data[at]));
     } else if (size <= ModelSink::kMaxReserve && step % 2) {
@@ -42,7 +44,7 @@ void write_mixed(ModelSink& sink, const std::string& data) {
 }
 
 TEST(model_writer, bytes_arrive_in_order_for_any_buffer_size) {
-  const std::string data = numbered_bytes(200000);
+  const std::string data = numbered_bytes(600000);
   for (std::size_t capacity :
        {std::size_t{0}, std::size_t{4096}, std::size_t{10007}, ModelSink::kDefaultCapacity}) {
     SCOPED_TRACE(capacity);
@@ -87,6 +89,32 @@ TEST(model_writer, patches_reach_bytes_in_the_buffer_and_bytes_already_written) 
     }
   }
   EXPECT_TRUE(memory == "kept:" + expected);
+  EXPECT_TRUE(hlm_test::read_file(dir / "out") == expected);
+}
+
+TEST(model_writer, a_large_piece_goes_after_the_buffered_bytes_and_can_be_patched) {
+  const std::string head = "header";
+  const std::string large = numbered_bytes(ModelSink::kDirectWrite + 10);
+  const unsigned char mark[4] = {'#', '#', '#', '#'};
+  std::string expected = head + large + "tail";
+  expected.replace(head.size() + 100, 4, "####");
+
+  std::string memory;
+  ModelSink to_memory(memory, 4096);
+  hlm_test::TempDir dir;
+  {
+    model_test::OutputFile file(dir / "out");
+    ModelSink to_file(file.get(), 4096);
+    for (ModelSink* sink : {&to_memory, &to_file}) {
+      sink->write(head.data(), head.size());
+      sink->write(large.data(), large.size());
+      EXPECT_EQ(sink->size(), head.size() + large.size());
+      EXPECT_TRUE(sink->patch(head.size() + 100, mark, 4));
+      sink->write("tail", 4);
+      EXPECT_TRUE(sink->flush());
+    }
+  }
+  EXPECT_TRUE(memory == expected);
   EXPECT_TRUE(hlm_test::read_file(dir / "out") == expected);
 }
 

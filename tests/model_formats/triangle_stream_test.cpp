@@ -1,6 +1,6 @@
 // The triangle stream writes exactly the bytes of the one-thread writer, in
 // every format, for models below one block and for models that cross many
-// block boundaries (where two threads format and one writes).
+// block boundaries (where one thread formats and another writes).
 #include "model_formats/triangle_stream.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +72,11 @@ std::string streamed(int format, const std::vector<Facet>& all) {
 }
 
 TEST(TriangleStream, WritesTheBytesOfTheOneThreadWriter) {
-  const std::size_t block = TriangleStream::kBlockTriangles;
+  // Text records take 100 to 300 bytes here: a model of one block, of about
+  // one, and of many more than the writer's queue holds.
+  const std::size_t block = TriangleStream::kBlockBytes / 200;
   for (const std::size_t count :
-       {std::size_t{0}, std::size_t{3}, block, block + 1, 7 * block + 17}) {
+       {std::size_t{0}, std::size_t{3}, block, 2 * block + 1, 20 * block + 17}) {
     const std::vector<Facet> all = facets(count);
     for (const int format : {kPolygonBinary, kPolygonText, kStlText, kStlBinary}) {
       const std::string expected = one_thread(format, all);
@@ -85,10 +87,27 @@ TEST(TriangleStream, WritesTheBytesOfTheOneThreadWriter) {
   }
 }
 
+TEST(TriangleStream, BlocksOfTheLongestNumbersAreWrittenWhole) {
+  // Numbers of some 300 digits make records of kilobytes, which end a block
+  // well past its usual size.
+  std::vector<Facet> all = facets(2000);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const double huge = 1e300 * static_cast<double>(i % 7 + 1);
+    all[i].p1 = {huge, -huge, huge / 3};
+    all[i].p2 = {-huge / 7, huge, 1e-300};
+  }
+  for (const int format : {kPolygonText, kStlText}) {
+    const std::string expected = one_thread(format, all);
+    const std::string got = streamed(format, all);
+    ASSERT_EQ(got.size(), expected.size()) << "format " << format;
+    EXPECT_TRUE(got == expected) << "format " << format;
+  }
+}
+
 TEST(TriangleStream, AnAbandonedStreamStopsItsHelper) {
   // Dropped mid-way (the caller gives up on the file): nothing hangs, and
   // what was written is a prefix of the whole.
-  const std::vector<Facet> all = facets(5 * TriangleStream::kBlockTriangles);
+  const std::vector<Facet> all = facets(20 * TriangleStream::kBlockBytes / 100);
   const std::string whole = one_thread(kStlText, all);
   std::string bytes;
   {
