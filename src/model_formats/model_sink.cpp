@@ -1,6 +1,9 @@
 // The buffered byte sink of the model file writers.
 #include "model_formats/model_sink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -46,7 +49,24 @@ bool ModelSink::write_out(const char* data, std::size_t size) {
     memory_->append(data, size);
     return true;
   }
-  return file_ && output_fwrite(file_, data, size) == size;
+  if (!file_ || output_fwrite(file_, data, size) != size) return false;
+  unpushed_ += size;
+  if (unpushed_ >= kPushBytes) push_to_disk();
+  return true;
+}
+
+void ModelSink::push_to_disk() {
+  unpushed_ = 0;
+  // A model of hundreds of megabytes would otherwise reach the disk only
+  // when the file is synced before it is committed, all of it then. Started
+  // now, the disk writes while the rest is formatted. Only advice to the
+  // kernel: a file where it does not apply (a device) is written as before.
+  if (std::fflush(file_) != 0) return;
+  const int fd = fileno(file_);
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  if (end <= pushed_end_) return;
+  sync_file_range(fd, pushed_end_, end - pushed_end_, SYNC_FILE_RANGE_WRITE);
+  pushed_end_ = end;
 }
 
 void ModelSink::drain() {

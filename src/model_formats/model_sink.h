@@ -66,6 +66,10 @@ class ModelSink {
  private:
   void drain();
   bool write_out(const char* data, std::size_t size);
+  void push_to_disk();
+
+  // Bytes written to a file between two pushes to the disk.
+  static constexpr std::uint64_t kPushBytes = std::uint64_t{16} << 20;
 
   std::FILE* file_ = nullptr;
   std::string* memory_ = nullptr;
@@ -75,6 +79,8 @@ class ModelSink {
   std::size_t cursor_ = 0;
   std::uint64_t drained_ = 0;  // bytes handed to the destination
   bool ok_ = true;
+  std::uint64_t unpushed_ = 0;   // written to the file since the last push
+  std::int64_t pushed_end_ = 0;  // the file's bytes before this offset were pushed
 };
 
 }  // namespace hlm

@@ -27,15 +27,15 @@ TriangleStream::~TriangleStream() {
 
 void TriangleStream::add(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& n1,
                          const Vec3* n2, const Vec3* n3) {
-  if (!text_) {
-    write_polygon_file_data(out_, format_, p1, p2, p3, n1, n2, n3);
-    return;
-  }
   if (!current_) {
     current_ = std::make_unique<ModelSink>(kBlockCapacity);
-    texts_ = std::make_unique<VectorTexts>();
+    if (text_) texts_ = std::make_unique<VectorTexts>();
   }
-  write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3, *texts_);
+  if (text_) {
+    write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3, *texts_);
+  } else {
+    write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3);
+  }
   if (current_->size() >= kBlockBytes) submit();
 }
 

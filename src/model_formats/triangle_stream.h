@@ -1,10 +1,9 @@
-// The triangles of one model file, written to its sink in order. Binary
-// records are written as they come. The text formats, whose numbers cost
-// most of the time, are formatted by the caller into blocks of about a
-// megabyte, each vector's text taken from the texts of vectors formatted
-// lately (a mesh's node is in about six triangles); once a model is larger
-// than one block, a second thread writes the finished blocks in order while
-// the caller formats the next. The bytes are exactly those of
+// The triangles of one model file, written to its sink in order. The caller
+// formats the records into blocks of about a megabyte (in the text formats
+// each vector's text is taken from the texts of vectors formatted lately: a
+// mesh's node is in about six triangles); once a model is larger than one
+// block, a second thread writes the finished blocks in order while the
+// caller formats the next. The bytes are exactly those of
 // write_polygon_file_data, and memory stays a few blocks whatever the size.
 #pragma once
 

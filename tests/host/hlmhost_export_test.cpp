@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hlmhost_process.h"
@@ -89,6 +90,58 @@ class HlmhostExportTest : public testing::Test {
 
 const std::vector<std::string> kFullRun = {"--output-dir", "out",   "--base-name", "p",
                                            "--design",     "BLOCK", "--toolpaths", "ROUGH"};
+
+// Triangles counted in the summary of model files of several megabytes,
+// which are read in pieces: each format's count is the number of its records.
+TEST_F(HlmhostExportTest, TheSummaryCountsTheTrianglesOfLargeModelFiles) {
+  // A strip of triangles with coordinates of many digits: text files of
+  // several megabytes.
+  std::string triangles;
+  constexpr int kTriangles = 15000;
+  for (int i = 0; i < kTriangles; ++i) {
+    const std::string x = std::to_string(1000.123456 + i), y = std::to_string(2000.654321 + i);
+    triangles += std::string(i == 0 ? "" : ",") + "{\"vertices\": [[" + x + ", " + y + ", 0], [" +
+                 x + ", " + y + ", 5], [" + y + ", " + x + ", 7.25]]}";
+  }
+  std::string document = part_document();
+  const std::string block = document.substr(document.find("[\n    {\"vertices\""));
+  document.replace(document.find("[\n    {\"vertices\""), block.find("]}],") + 1,
+                   "[" + triangles + "]");
+  write_file(work / "part.json", document);
+  for (const auto& [format, binary, name, lines_per_triangle] :
+       {std::tuple{"stl", false, "p_dsn.stl", 7}, std::tuple{"polygon", false, "p.dsn", 7},
+        std::tuple{"stl", true, "p_dsn.stl", 0}}) {
+    SCOPED_TRACE(std::string(format) + (binary ? " binary" : " text"));
+    std::vector<std::string> args = {"--output-dir", "out",         "--base-name",    "p",
+                                     "--design",     "BLOCK",       "--model-format", format,
+                                     "--json",       "summary.json"};
+    if (binary) args.push_back("--binary");
+    const Outcome run = this->run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = Json::parse(read_file(work / "summary.json"));
+    const std::string path = work / ("out/" + std::string(name));
+    bool found = false;
+    for (const Json& file : json["files"]) {
+      if (file["path"] != path) continue;
+      found = true;
+      EXPECT_EQ(file["triangles"], kTriangles);
+    }
+    EXPECT_TRUE(found) << json["files"].dump(1);
+    if (lines_per_triangle > 0) {
+      ASSERT_GT(std::filesystem::file_size(path), std::uintmax_t{2} << 20);
+      std::size_t facet_lines = 0;
+      for (const std::string& line : read_lines(path)) {
+        facet_lines += line.find("facet normal ") != std::string::npos ? 1 : 0;
+      }
+      const std::size_t header_lines = std::string(format) == "stl" ? 2 : 4;
+      EXPECT_EQ(read_lines(path).size(), header_lines + kTriangles * lines_per_triangle);
+      if (std::string(format) == "stl") {
+        EXPECT_EQ(facet_lines, std::size_t{kTriangles});
+      }
+    }
+    std::filesystem::remove(path);
+  }
+}
 
 TEST_F(HlmhostExportTest, TheJsonSummaryMatchesTheFilesOnDisk) {
   std::vector<std::string> args = kFullRun;

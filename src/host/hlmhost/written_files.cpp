@@ -2,13 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace hlm::hlmhost {
 namespace {
@@ -44,15 +47,60 @@ constexpr std::array<ModelSuffix, 6> kModelSuffixes = {{
     {"_fxt.stl", "fixture model", true},
 }};
 
+// Calls `each` with every line of the file (without its newline), read in
+// large pieces: model files run to hundreds of megabytes.
+template <typename Each>
+void for_each_line(const std::string& path, Each each) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(std::size_t{1} << 20);
+  std::string partial;  // a line that runs past the piece read
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::string_view piece(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    std::size_t from = 0;
+    for (std::size_t end; (end = piece.find('\n', from)) != std::string_view::npos;
+         from = end + 1) {
+      if (partial.empty()) {
+        each(piece.substr(from, end - from));
+      } else {
+        partial.append(piece.substr(from, end - from));
+        each(std::string_view(partial));
+        partial.clear();
+      }
+    }
+    partial.append(piece.substr(from));
+  }
+  if (!partial.empty()) each(std::string_view(partial));
+}
+
+// How often `needle` occurs in the file, read in large pieces.
+std::uint64_t count_occurrences(const std::string& path, std::string_view needle) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(std::size_t{1} << 20);
+  std::size_t kept = 0;  // the end of the last piece, where a needle may begin
+  std::uint64_t n = 0;
+  while (in) {
+    in.read(buffer.data() + kept, static_cast<std::streamsize>(buffer.size() - kept));
+    const std::string_view piece(buffer.data(), kept + static_cast<std::size_t>(in.gcount()));
+    std::size_t from = 0;
+    for (std::size_t at; (at = piece.find(needle, from)) != std::string_view::npos;
+         from = at + needle.size()) {
+      ++n;
+    }
+    kept = std::min(piece.size() - from, needle.size() - 1);
+    std::memmove(buffer.data(), piece.data() + piece.size() - kept, kept);
+  }
+  return n;
+}
+
 // Lines of the file for which `counts` says yes, after the first `skip`.
 template <typename Counts>
 std::uint64_t count_lines(const std::string& path, std::size_t skip, Counts counts) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
   std::uint64_t n = 0;
-  for (std::size_t i = 0; std::getline(in, line); ++i) {
-    if (i >= skip && counts(line)) ++n;
-  }
+  std::size_t i = 0;
+  for_each_line(path, [&](std::string_view line) {
+    if (i++ >= skip && counts(line)) ++n;
+  });
   return n;
 }
 
@@ -76,8 +124,8 @@ void describe_polygon(WrittenFile& file) {
   file.format = text ? "polygon text" : "polygon binary";
   file.count_name = "triangles";
   if (text) {
-    file.count = count_lines(file.path, 4, [](const std::string&) { return true; }) /
-                 kPolygonLinesPerTriangle;
+    file.count =
+        count_lines(file.path, 4, [](std::string_view) { return true; }) / kPolygonLinesPerTriangle;
   } else {
     file.count = (file.bytes - (end + 1)) / kPolygonRecordBytes;
   }
@@ -98,10 +146,8 @@ void describe_stl(WrittenFile& file) {
   }
   file.format = "STL text";
   file.count_name = "triangles";
-  file.count = count_lines(file.path, 0, [](const std::string& line) {
-    const std::size_t word = line.find_first_not_of(' ');
-    return word != std::string::npos && line.compare(word, 6, "facet ") == 0;
-  });
+  // Every facet begins with these words, and no other line holds them.
+  file.count = count_occurrences(file.path, "facet normal ");
 }
 
 }  // namespace
@@ -204,12 +250,12 @@ WrittenFile describe_file(const std::string& path) {
     model.stl ? describe_stl(file) : describe_polygon(file);
     return file;
   }
-  const auto not_blank = [](const std::string& line) { return !line.empty(); };
+  const auto not_blank = [](std::string_view line) { return !line.empty(); };
   if (name.ends_with(".tls")) {
     file.kind = "tool library";
     file.count_name = "tools";
     file.count =
-        count_lines(path, 0, [](const std::string& line) { return line.starts_with("TOOLID "); });
+        count_lines(path, 0, [](std::string_view line) { return line.starts_with("TOOLID "); });
   } else if (name.ends_with(".usr")) {
     file.kind = "user file";
   } else if (name.ends_with(".cls") || name.ends_with(".ptp")) {
