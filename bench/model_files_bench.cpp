@@ -3,8 +3,9 @@
 // of bytes (the physical limit), with the ratios in a closing summary. The
 // writers are timed both through the complete model file output and alone
 // under the peer's conditions; the binary STL record's float conversion is
-// also timed in memory against the hardware's rounding conversion. The text
-// formats go through the triangle stream, which formats them on two cores.
+// also timed in memory against the hardware's rounding conversion. Every
+// format goes through the triangle stream, which writes on a second thread
+// while the caller formats.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
