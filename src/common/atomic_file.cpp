@@ -51,7 +51,7 @@ bool unnamed_files_can_be_linked() {
   return available;
 }
 
-// The errors with which a file system (or an older kernel) says it has no
+// The errors by which the file system, or an older kernel, says it has no
 // unnamed temporary files; the named temporary is used then.
 bool unnamed_unsupported(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
@@ -68,6 +68,14 @@ std::string random_name(std::string pattern) {
   return pattern;
 }
 
+// The error text of an output file: "cannot <step> <kind> <path>: <cause>".
+std::string failure_text(std::string_view step, std::string_view kind, std::string_view path,
+                         std::string_view cause) {
+  std::string text = "cannot ";
+  text.append(step).append(" ").append(kind).append(" ").append(path).append(": ").append(cause);
+  return text;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, std::string_view kind)
@@ -78,7 +86,7 @@ AtomicFile::AtomicFile(std::string path, std::string_view kind)
   }
   const OutputTarget target = output_target(path_);
   if (!target.refusal.empty()) {
-    note_refusal(target.refusal);
+    note_failure("write", target.refusal);
     return;
   }
   target_ = target.path;
@@ -105,7 +113,7 @@ void AtomicFile::open_in_place() {
   const int flags = fcntl(fd, F_GETFL);
   std::FILE* file = nullptr;
   if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
-    note_refusal("it is no longer a device");
+    note_failure("write", std::string("it is no longer a device"));
   } else if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
              (file = fdopen(fd, "w")) == nullptr) {
     note_failure("open", errno);
@@ -202,17 +210,13 @@ void AtomicFile::discard() {
 }
 
 bool AtomicFile::note_failure(const char* what, int error) {
-  if (error_.empty()) {
-    cause_ = std::strerror(error != 0 ? error : EIO);
-    error_ = std::string("cannot ") + what + " " + kind_ + " " + path_ + ": " + cause_;
-  }
-  return false;
+  return note_failure(what, std::strerror(error != 0 ? error : EIO));
 }
 
-bool AtomicFile::note_refusal(const std::string& cause) {
+bool AtomicFile::note_failure(const char* what, const std::string& cause) {
   if (error_.empty()) {
     cause_ = cause;
-    error_ = "cannot write " + kind_ + " " + path_ + ": " + cause_;
+    error_ = failure_text(what, kind_, path_, cause_);
   }
   return false;
 }
@@ -287,7 +291,7 @@ void HostWrittenFile::discard() {
 bool HostWrittenFile::note_failure(const char* what, const std::string& cause) {
   if (error_.empty()) {
     cause_ = cause;
-    error_ = std::string("cannot ") + what + " " + kind_ + " " + path_ + ": " + cause_;
+    error_ = failure_text(what, kind_, path_, cause_);
   }
   return false;
 }

@@ -61,7 +61,7 @@ class AtomicFile {
   void open_temporary();
   bool link_into_place();
   bool note_failure(const char* what, int error);
-  bool note_refusal(const std::string& cause);
+  bool note_failure(const char* what, const std::string& cause);
 
   std::string path_;
   std::string kind_;

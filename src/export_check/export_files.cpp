@@ -36,15 +36,7 @@ void add_problems(FindingSink& sink, const readers::ReadResult<T>& result) {
 }
 
 std::string model_role(readers::ModelRole role) {
-  switch (role) {
-    case readers::ModelRole::kStock:
-      return "stock model";
-    case readers::ModelRole::kFixture:
-      return "fixture model";
-    case readers::ModelRole::kDesign:
-      return "design model";
-  }
-  return "model";
+  return std::string(readers::model_role_name(role)) + " model";
 }
 
 // Finds, lists and reads one named file: its bytes when it was found and is

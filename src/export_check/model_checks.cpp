@@ -18,23 +18,9 @@ namespace {
 using readers::quoted;
 using readers::Vec3;
 
-Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-std::string role_name(readers::ModelRole role) {
-  switch (role) {
-    case readers::ModelRole::kStock:
-      return "stock";
-    case readers::ModelRole::kFixture:
-      return "fixture";
-    case readers::ModelRole::kDesign:
-      return "design";
-  }
-  return "model";
-}
+using readers::cross;
+using readers::dot;
+using readers::minus;
 
 // How the triangles of one model fit together.
 struct MeshFacts {
@@ -84,7 +70,7 @@ MeshFacts mesh_facts(const readers::ModelFile& model) {
 
 void check_mesh(const ModelRead& model, FindingSink& sink) {
   const std::string& file = model.entry->file->path;
-  const std::string role = role_name(model.entry->role);
+  const std::string role(readers::model_role_name(model.entry->role));
   const readers::ModelFile& content = *model.content;
   if (content.triangles.empty()) {
     sink.error(file, 0, "the " + role + " model has no triangles");

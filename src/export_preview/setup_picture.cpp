@@ -28,18 +28,6 @@ const char* colour_of(readers::ModelRole role) {
   return kStockColour;
 }
 
-const char* role_word(readers::ModelRole role) {
-  switch (role) {
-    case readers::ModelRole::kStock:
-      return "stock";
-    case readers::ModelRole::kFixture:
-      return "fixture";
-    case readers::ModelRole::kDesign:
-      return "design";
-  }
-  return "model";
-}
-
 // The two coordinates a panel shows: top (x, y), front (x, z).
 struct Panel {
   const char* title;
@@ -102,7 +90,7 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
          {readers::ModelRole::kStock, readers::ModelRole::kFixture, readers::ModelRole::kDesign}) {
       for (const ModelTriangles& model : view.models) {
         if (model.role != role) continue;
-        svg.open_group(role_word(role));
+        svg.open_group(readers::model_role_name(role));
         const std::string style = std::string("fill:") + colour_of(role) +
                                   ";fill-opacity:0.12;stroke:" + colour_of(role) +
                                   ";stroke-opacity:0.35;stroke-width:0.5";
@@ -130,7 +118,7 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
        {readers::ModelRole::kStock, readers::ModelRole::kFixture, readers::ModelRole::kDesign}) {
     svg.rectangle({x, y - 10}, {x + 14, y + 2},
                   std::string("fill:") + colour_of(role) + ";fill-opacity:0.5");
-    svg.text({x + 20, y}, role_word(role), "start", 12);
+    svg.text({x + 20, y}, readers::model_role_name(role), "start", 12);
     x += 90;
   }
   svg.line({x, y - 4}, {x + 24, y - 4}, std::string("stroke:") + kFeedColour + ";stroke-width:2");

@@ -13,11 +13,9 @@ namespace {
 
 using check::number_text;
 
-Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
+using readers::cross;
+using readers::dot;
+using readers::minus;
 
 // A part point in the frame's axes.
 Vec3 into_frame(const ViewFrame& f, const Vec3& p) {

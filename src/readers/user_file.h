@@ -64,6 +64,19 @@ struct Zephran {
 };
 
 enum class ModelRole { kStock, kFixture, kDesign };
+
+// "stock", "fixture" or "design".
+constexpr std::string_view model_role_name(ModelRole role) {
+  switch (role) {
+    case ModelRole::kStock:
+      return "stock";
+    case ModelRole::kFixture:
+      return "fixture";
+    case ModelRole::kDesign:
+      return "design";
+  }
+  return "model";
+}
 enum class ModelFileKind { kPolygon, kStl };
 
 // The BEGIN_POLY_FILE / BEGIN_STL_FILE block of a model.
