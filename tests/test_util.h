@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +20,16 @@
 #include <vector>
 
 namespace hlm_test {
+
+// The lines, each ended by a line feed.
+inline std::string lines(std::initializer_list<std::string_view> list) {
+  std::string text;
+  for (std::string_view line : list) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
 
 // Names of the entries of a directory, sorted.
 inline std::vector<std::string> directory_entries(const std::filesystem::path& dir) {

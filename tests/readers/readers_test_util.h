@@ -11,18 +11,11 @@
 
 #include "readers/read_problem.h"
 #include "readers/vec3.h"
+#include "test_util.h"
 
 namespace readers_test {
 
-// The lines, each ended by a line feed.
-inline std::string lines(std::initializer_list<std::string_view> list) {
-  std::string text;
-  for (std::string_view line : list) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
+using hlm_test::lines;
 
 inline std::string lines(const std::vector<std::string>& list) {
   std::string text;

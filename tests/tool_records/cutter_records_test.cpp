@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_util.h"
+#include "tool_records/tool_library_golden.h"
 #include "tool_records/tool_record.h"
 #include "tool_records/tool_records_test_util.h"
 
@@ -271,28 +272,7 @@ TEST(CutterRecords, BarrelProfile) {
 TEST(CutterRecords, ProfileWithTwoCornerRadii) {
   ToolRecord rounded = tool_row(
       "BULL", {{0, 8}, {1, 10}, {2, 1}, {3, 2}, {4, 50}, {5, 20}, {6, 8}, {7, 4}, {9, -939}});
-  EXPECT_EQ(printCutter(rounded, 1),
-            lines({"TOOLID \"BULL\" {",
-                   "\tUNITS MILLIMETER",
-                   "\tZEPHRAN_DESCRIPTION BULL",
-                   "\tZEPHRAN_TEETH 4",
-                   "\tTOOLTYPE MILLING",
-                   "\tSTACK YES",
-                   "\tGAGEPOINT_OFFSET (0, 0, 50.000000)",
-                   "\tCUTTER {",
-                   "\t\tFLUTE_LENGTH 20.000000",
-                   "\t\tASSEMBLY {",
-                   "\t\t\tSOR {",
-                   "\t\t\t\tPTS { (0,0) (4.000000,0) }",
-                   "\t\t\t\tARC (4.000000,1.000000,1.000000)",
-                   "\t\t\t\tPTS { (5.000000,1.000000) }",
-                   "\t\t\t\tPTS {(5.000000,18.000000) }",
-                   "\t\t\t\tARC (3.000000,18.000000,2.000000)",
-                   "\t\t\t\tPTS { (3.000000,20.000000)}",
-                   "\t\t\t\tPTS { (4.000000,20.000000) (4.000000,50.000000) (0,50.000000) }",
-                   "\t\t\t}",
-                   "\t\t}",
-                   "\t}"}));
+  EXPECT_EQ(printCutter(rounded, 1), tools_golden::kBullCutter);
   ToolRecord flat = tool_row("FLAT", {{0, 8}, {1, 10}, {4, 50}, {5, 0}, {6, 8}, {9, 45}});
   EXPECT_EQ(
       printCutter(flat, 1),

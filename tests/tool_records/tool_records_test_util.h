@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "test_util.h"
 #include "tool_records/tool_record.h"
 
 namespace tools_test {
@@ -25,15 +26,7 @@ inline ToolRecord tool_row(std::string name, std::initializer_list<std::pair<int
   return tool;
 }
 
-// The lines joined, each ended by a line feed.
-inline std::string lines(std::initializer_list<std::string_view> items) {
-  std::string text;
-  for (std::string_view line : items) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
+using hlm_test::lines;
 
 // A number as C's "%f" writes it.
 inline std::string f6(double value) {

@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "plugin_test_util.h"
 #include "sim.h"
+#include "tool_records/tool_library_golden.h"
 #include "tool_records/tool_records_test_util.h"
 #include "tools/tool_host_fixture.h"
 #include "tools/tool_library.h"
@@ -53,49 +54,7 @@ class TlsFileTest : public ToolHostTest {
   }
 };
 
-const std::string kTwoToolFile = lines({
-    "HALMOR Tool Library File",
-    "Version-5.2",
-    "",
-    "TOOLID \"DRILL_10\" {",
-    "\tUNITS MILLIMETER",
-    "\tZEPHRAN_DESCRIPTION DRILL_10",
-    "\tZEPHRAN_TEETH 2",
-    "\tTOOLTYPE MILLING",
-    "\tSTACK YES",
-    "\tGAGEPOINT_OFFSET (0, 0, 50.000000)",
-    "\tCUTTER {",
-    "\t\tFLUTE_LENGTH 30.000000",
-    "\t\tASSEMBLY {",
-    "\t\t\tSTANDARD (10.000000,0.000000,0.0,5.000000,31.000000,0.0,50.000000)",
-    "\t\t}",
-    "\t}",
-    "",
-    "",
-    "}",
-    "TOOLID \"BTN\" {",
-    "\tUNITS MILLIMETER",
-    "\tTOOLTYPE TURNING",
-    "\tSTACK NO",
-    "\tGAGEPOINT_OFFSET (20.000000, 0, 10.000000)",
-    "\tCUTTER {",
-    "\t\tASSEMBLY {",
-    "\t\t\tCUTTER_TYPE \"BUTTON INSERT\"",
-    "\t\tSTANDARD (1.600000,0,0,0,0,-90,0) THICKNESS (0.080000)",
-    "\t\t}",
-    "\t}",
-    "",
-    "\tHOLDER {",
-    "\t\tASSEMBLY {",
-    "\t\t\tBLOCK {",
-    "\t\t\t\tLENGTHS (25.000000,20.000000,12.000000)",
-    "\t\t\t\tORIGIN (-0.800000,-12.000000,0)",
-    "\t\t\t}",
-    "\t\t}",
-    "\t}",
-    "",
-    "}",
-});
+using tools_golden::kTwoToolFile;
 
 TEST_F(TlsFileTest, TwoToolsMakeTheWholeFile) {
   add_two_tools();
