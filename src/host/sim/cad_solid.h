@@ -1,9 +1,13 @@
-// A STEP or BREP solid as OpenCASCADE holds it: read once per run, in the
+// A STEP or BREP solid as the CAD kernel holds it: read once per run, in the
 // part's units, and meshed for each deflection asked.
+//
+// The kernel (OpenCASCADE) is in a library of its own, libufsim_cad.so
+// beside libufsim.so, opened the first time a part asks for such a solid:
+// a run whose solids are all STL files or inline triangles never loads
+// OpenCASCADE, and starts in a fraction of the time.
 #pragma once
 
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "facet_mesh.h"
@@ -20,32 +24,30 @@ struct MeshOutcome {
 
 class CadSolid {
  public:
-  // Reads the solid's file: a STEP file in the part's units (`part_units`
-  // 1 metric, 2 inch) whatever unit it was written in; a BREP file in
-  // `file_units` (0: the part's) scaled to the part's. Throws
-  // std::runtime_error naming the file for a file that cannot be read or
-  // holds no shape with faces.
-  static CadSolid read(const Solid& solid, int part_units);
+  virtual ~CadSolid() = default;
 
   // Whether the file holds no closed solid (free faces, open shells).
-  bool is_sheet() const;
+  virtual bool is_sheet() const = 0;
   // Axis-aligned bounds in the part's units.
-  const std::pair<Vec3, Vec3>& bounds() const;
+  virtual const std::pair<Vec3, Vec3>& bounds() const = 0;
   // The diagonal of the bounds.
-  double size() const;
+  virtual double size() const = 0;
 
   // An estimate of the number of triangles a linear deflection (part units)
   // gives, from the faces' areas and curvatures and the edges' lengths.
-  double estimated_triangles(double deflection) const;
+  virtual double estimated_triangles(double deflection) const = 0;
 
   // Meshes the solid with a linear deflection in the part's units, on every
   // core when `parallel`. Throws std::runtime_error when the mesher fails.
-  MeshOutcome mesh(double deflection, bool parallel) const;
-
- private:
-  struct Shape;
-  explicit CadSolid(std::shared_ptr<Shape> shape) : shape_(std::move(shape)) {}
-  std::shared_ptr<Shape> shape_;
+  virtual MeshOutcome mesh(double deflection, bool parallel) const = 0;
 };
+
+// Reads the solid's file: a STEP file in the part's units (`part_units` 1
+// metric, 2 inch) whatever unit it was written in; a BREP file in
+// `file_units` (0: the part's) scaled to the part's. Throws
+// std::runtime_error naming the file for a file that cannot be read or holds
+// no shape with faces, or naming the kernel's library when it cannot be
+// loaded.
+std::unique_ptr<const CadSolid> read_cad_solid(const Solid& solid, int part_units);
 
 }  // namespace hlm::sim

@@ -22,7 +22,7 @@ namespace hlm::sim {
 struct LoadedSolid {
   std::optional<std::string> error;                           // why the file could not be read
   std::shared_ptr<const FacetMesh> triangles;                 // STL files and inline triangles
-  std::optional<CadSolid> cad;                                // STEP and BREP files
+  std::unique_ptr<const CadSolid> cad;                        // STEP and BREP files
   std::map<double, std::shared_ptr<const FacetMesh>> meshes;  // CAD: by deflection
 };
 
@@ -86,7 +86,7 @@ LoadedSolid& loaded(const Solid& solid) {
           break;
         case SolidSource::kStep:
         case SolidSource::kBrep:
-          fresh->cad = CadSolid::read(solid, part_units());
+          fresh->cad = read_cad_solid(solid, part_units());
           break;
       }
     } catch (const std::exception& error) {

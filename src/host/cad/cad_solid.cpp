@@ -29,7 +29,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "cad_shape.h"
+#include "opencascade_solid.h"
 
 namespace hlm::sim {
 namespace {
@@ -181,46 +181,40 @@ std::pair<Vec3, Vec3> scaled_bounds(const TopoDS_Shape& shape, double scale,
 
 }  // namespace
 
-CadSolid CadSolid::read(const Solid& solid, int part_units) {
+std::unique_ptr<const CadSolid> OpenCascadeSolid::read(const Solid& solid, int part_units) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(solid.path, error)) {
     throw std::runtime_error("no file " + solid.path);
   }
-  auto shape = std::make_shared<Shape>();
+  auto read = std::make_unique<OpenCascadeSolid>();
   try {
     if (solid.source == SolidSource::kStep) {
-      shape->shape = read_step(solid.path, part_units);
+      read->shape_ = read_step(solid.path, part_units);
     } else {
-      shape->shape = read_brep(solid.path);
+      read->shape_ = read_brep(solid.path);
       const int file_units = solid.file_units != 0 ? solid.file_units : part_units;
-      shape->scale = millimetres_per_unit(file_units) / millimetres_per_unit(part_units);
+      read->scale_ = millimetres_per_unit(file_units) / millimetres_per_unit(part_units);
     }
-    if (shape->shape.IsNull() || !TopExp_Explorer(shape->shape, TopAbs_FACE).More()) {
+    if (read->shape_.IsNull() || !TopExp_Explorer(read->shape_, TopAbs_FACE).More()) {
       throw std::runtime_error(solid.path + ": the file holds no shape with faces");
     }
-    shape->sheet = !holds_closed_solid(shape->shape);
-    shape->bounds = scaled_bounds(shape->shape, shape->scale, solid.path);
+    read->sheet_ = !holds_closed_solid(read->shape_);
+    read->bounds_ = scaled_bounds(read->shape_, read->scale_, solid.path);
   } catch (const Standard_Failure& failure) {
     throw std::runtime_error(solid.path + ": OpenCASCADE: " + failure.GetMessageString());
   }
-  const auto& [low, high] = shape->bounds;
-  shape->size = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
-  return CadSolid(std::move(shape));
+  const auto& [low, high] = read->bounds_;
+  read->size_ = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+  return read;
 }
 
-bool CadSolid::is_sheet() const { return shape_->sheet; }
-
-const std::pair<Vec3, Vec3>& CadSolid::bounds() const { return shape_->bounds; }
-
-double CadSolid::size() const { return shape_->size; }
-
-double CadSolid::estimated_triangles(double deflection) const {
+double OpenCascadeSolid::estimated_triangles(double deflection) const {
   // In the file's units, where the shape is.
-  const double in_file = deflection / shape_->scale;
+  const double in_file = deflection / scale_;
   double triangles = 0.0;
   TopTools_IndexedMapOfShape faces, edges;
-  TopExp::MapShapes(shape_->shape, TopAbs_FACE, faces);
-  TopExp::MapShapes(shape_->shape, TopAbs_EDGE, edges);
+  TopExp::MapShapes(shape_, TopAbs_FACE, faces);
+  TopExp::MapShapes(shape_, TopAbs_EDGE, edges);
   // A face or edge that cannot be measured counts as little as it can.
   for (int i = 1; i <= faces.Extent(); ++i) {
     try {

@@ -19,7 +19,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "cad_shape.h"
+#include "opencascade_solid.h"
 
 namespace hlm::sim {
 namespace {
@@ -79,18 +79,18 @@ bool append_face(const TopoDS_Face& face, double size, FacetMesh& out) {
 
 }  // namespace
 
-MeshOutcome CadSolid::mesh(double deflection, bool parallel) const {
-  std::lock_guard lock(shape_->meshing);
-  const TopoDS_Shape& shape = shape_->shape;
+MeshOutcome OpenCascadeSolid::mesh(double deflection, bool parallel) const {
+  std::lock_guard lock(meshing_);
+  const TopoDS_Shape& shape = shape_;
   MeshOutcome outcome;
-  outcome.mesh.scale = shape_->scale;
+  outcome.mesh.scale = scale_;
   try {
     // A mesh of another deflection left in the shape would be reused.
     BRepTools::Clean(shape);
-    BRepMesh_IncrementalMesh mesher(shape, deflection / shape_->scale, Standard_False,
-                                    kAngularDeflection, parallel ? Standard_True : Standard_False);
+    BRepMesh_IncrementalMesh mesher(shape, deflection / scale_, Standard_False, kAngularDeflection,
+                                    parallel ? Standard_True : Standard_False);
     if (!mesher.IsDone()) throw std::runtime_error("the mesher failed");
-    const double size = shape_->size / shape_->scale;
+    const double size = size_ / scale_;
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
       ++outcome.faces;
       if (!append_face(TopoDS::Face(faces.Current()), size, outcome.mesh)) ++outcome.failed_faces;
