@@ -15,6 +15,71 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this, ordinary memory: huge pages would only waste their rest.
 constexpr std::size_t kBulkThreshold = 4 * kHugePage;
 
+// The unit normal of the triangle (a, b, c) by its winding, or zero when it
+// has no area, computed as the host always has, so that model files keep
+// their bytes.
+[[gnu::always_inline]] inline Vec3 winding_normal(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const double x = u[1] * v[2] - u[2] * v[1];
+  const double y = u[2] * v[0] - u[0] * v[2];
+  const double z = u[0] * v[1] - u[1] * v[0];
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (length <= std::numeric_limits<double>::min()) return {0.0, 0.0, 0.0};
+  return {x / length, y / length, z / length};
+}
+
+// Three doubles to the host's output array, as plain stores (std::copy_n of
+// three elements became a call to memmove per vector).
+[[gnu::always_inline]] inline void put(const double* from, double* to) {
+  to[0] = from[0];
+  to[1] = from[1];
+  to[2] = from[2];
+}
+
+template <class Number>
+[[gnu::always_inline]] inline Vec3 scaled(const Number* point, double scale) {
+  return {static_cast<double>(point[0]) * scale, static_cast<double>(point[1]) * scale,
+          static_cast<double>(point[2]) * scale};
+}
+
+// The facet's corners in the part's units. Inlined into its callers and
+// written without loops, so that the corners stay in registers: read back
+// from memory (two 8-byte stores read by one 16-byte load) they stalled the
+// facet walk.
+[[gnu::always_inline]] inline std::array<Vec3, 3> corner_points(const FacetMesh& mesh,
+                                                                std::size_t facet) {
+  const double scale = mesh.scale;
+  if (!mesh.node_facets.empty()) {
+    const auto& node = mesh.node_facets[facet];
+    return {scaled(mesh.nodes[node[0]].data(), scale), scaled(mesh.nodes[node[1]].data(), scale),
+            scaled(mesh.nodes[node[2]].data(), scale)};
+  }
+  if (!mesh.float_corners.empty()) {
+    const float* corner = mesh.float_corners.data() + facet * 9;
+    return {scaled(corner, scale), scaled(corner + 3, scale), scaled(corner + 6, scale)};
+  }
+  const double* corner = mesh.double_corners.data() + facet * 9;
+  return {scaled(corner, scale), scaled(corner + 3, scale), scaled(corner + 6, scale)};
+}
+
+// The facet's own normal, or for a facet without area (at a pole, where
+// nodes meet) the mean of its corners' surface normals.
+[[gnu::always_inline]] inline Vec3 facet_normal(const FacetMesh& mesh, std::size_t facet,
+                                                const std::array<Vec3, 3>& corner) {
+  const Vec3 flat = winding_normal(corner[0], corner[1], corner[2]);
+  if (flat != Vec3{0.0, 0.0, 0.0} || mesh.node_facets.empty()) return flat;
+  Vec3 sum{0.0, 0.0, 0.0};
+  for (std::uint32_t node : mesh.node_facets[facet]) {
+    const Vec3& n = mesh.node_normals[node];
+    if (std::isnan(n[0])) continue;
+    for (int i = 0; i < 3; ++i) sum[i] += n[i];
+  }
+  const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  if (length <= std::numeric_limits<double>::min()) return flat;
+  return {sum[0] / length, sum[1] / length, sum[2] / length};
+}
+
 }  // namespace
 
 void* allocate_bulk(std::size_t bytes) {
@@ -28,17 +93,6 @@ void* allocate_bulk(std::size_t bytes) {
 
 void release_bulk(void* memory) noexcept { std::free(memory); }
 
-Vec3 winding_normal(const double a[3], const double b[3], const double c[3]) {
-  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-  const double x = u[1] * v[2] - u[2] * v[1];
-  const double y = u[2] * v[0] - u[0] * v[2];
-  const double z = u[0] * v[1] - u[1] * v[0];
-  const double length = std::sqrt(x * x + y * y + z * z);
-  if (length <= std::numeric_limits<double>::min()) return {0.0, 0.0, 0.0};
-  return {x / length, y / length, z / length};
-}
-
 std::size_t FacetMesh::size() const {
   if (!node_facets.empty()) return node_facets.size();
   if (!float_corners.empty()) return float_corners.size() / 9;
@@ -46,50 +100,17 @@ std::size_t FacetMesh::size() const {
 }
 
 void FacetMesh::corners(std::size_t facet, double out[][3]) const {
-  if (!node_facets.empty()) {
-    const auto& indices = node_facets[facet];
-    for (int k = 0; k < 3; ++k) {
-      const Vec3& node = nodes[indices[k]];
-      for (int i = 0; i < 3; ++i) out[k][i] = node[i] * scale;
-    }
-  } else if (!float_corners.empty()) {
-    const float* corner = float_corners.data() + facet * 9;
-    for (int k = 0; k < 3; ++k) {
-      for (int i = 0; i < 3; ++i) out[k][i] = static_cast<double>(corner[3 * k + i]) * scale;
-    }
-  } else {
-    const double* corner = double_corners.data() + facet * 9;
-    for (int k = 0; k < 3; ++k) {
-      for (int i = 0; i < 3; ++i) out[k][i] = corner[3 * k + i] * scale;
-    }
-  }
-}
-
-// The facet's own normal, or for a facet without area (at a pole, where
-// nodes meet) the mean of its corners' surface normals.
-Vec3 FacetMesh::facet_normal(std::size_t facet, const double corner[][3]) const {
-  const Vec3 flat = winding_normal(corner[0], corner[1], corner[2]);
-  if (flat != Vec3{0.0, 0.0, 0.0} || node_facets.empty()) return flat;
-  Vec3 sum{0.0, 0.0, 0.0};
-  for (std::uint32_t node : node_facets[facet]) {
-    const Vec3& n = node_normals[node];
-    if (std::isnan(n[0])) continue;
-    for (int i = 0; i < 3; ++i) sum[i] += n[i];
-  }
-  const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-  if (length <= std::numeric_limits<double>::min()) return flat;
-  return {sum[0] / length, sum[1] / length, sum[2] / length};
+  const std::array<Vec3, 3> points = corner_points(*this, facet);
+  for (int k = 0; k < 3; ++k) put(points[k].data(), out[k]);
 }
 
 void FacetMesh::normals(std::size_t facet, double out[][3]) const {
   if (!corner_normals.empty()) {
     const double* normal = corner_normals.data() + facet * 9;
-    for (int k = 0; k < 3; ++k) std::copy_n(normal + 3 * k, 3, out[k]);
+    for (int k = 0; k < 3; ++k) put(normal + 3 * k, out[k]);
     return;
   }
-  double corner[3][3];
-  corners(facet, corner);
-  const Vec3 flat = facet_normal(facet, corner);
+  const Vec3 flat = facet_normal(*this, facet, corner_points(*this, facet));
   for (int k = 0; k < 3; ++k) {
     const Vec3* surface = node_facets.empty() ? nullptr : &node_normals[node_facets[facet][k]];
     // A surface normal on the other side of the facet (a pole, a seam, a
@@ -97,7 +118,7 @@ void FacetMesh::normals(std::size_t facet, double out[][3]) const {
     const bool agrees =
         surface != nullptr && !std::isnan((*surface)[0]) &&
         (*surface)[0] * flat[0] + (*surface)[1] * flat[1] + (*surface)[2] * flat[2] > 0.0;
-    std::copy_n((agrees ? *surface : flat).begin(), 3, out[k]);
+    put((agrees ? *surface : flat).data(), out[k]);
   }
 }
 

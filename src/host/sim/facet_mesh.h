@@ -80,19 +80,10 @@ struct FacetMesh {
   // own normal (zero for an STL facet without area).
   void normals(std::size_t facet, double out[][3]) const;
 
-  // The facet's own normal by its winding; for a tessellated facet without
-  // area, the mean of its corners' surface normals.
-  Vec3 facet_normal(std::size_t facet, const double corner[][3]) const;
-
   // Widens the bounds to hold `point` (unscaled).
   void include(double x, double y, double z);
   // The bounds in the part's units; throws std::runtime_error without facets.
   std::pair<Vec3, Vec3> bounds() const;
 };
-
-// The unit normal of the triangle (a, b, c) by its winding, or zero when it
-// has no area. Computed as the host always has, so that model files keep
-// their bytes.
-Vec3 winding_normal(const double a[3], const double b[3], const double c[3]);
 
 }  // namespace hlm::sim
