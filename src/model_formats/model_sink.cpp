@@ -12,16 +12,31 @@
 
 namespace hlm {
 
+namespace {
+
+std::unique_ptr<char[]> fresh_buffer(std::size_t capacity) {
+  return std::make_unique_for_overwrite<char[]>(capacity);
+}
+
+}  // namespace
+
 ModelSink::ModelSink(std::FILE* file, std::size_t capacity)
-    : file_(file), buffer_(std::max(capacity, kMaxReserve)) {
+    : file_(file),
+      buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
+      capacity_(std::max(capacity, kMaxReserve)) {
   ok_ = file_ != nullptr;
 }
 
 ModelSink::ModelSink(std::string& memory, std::size_t capacity)
-    : memory_(&memory), memory_start_(memory.size()), buffer_(std::max(capacity, kMaxReserve)) {}
+    : memory_(&memory),
+      memory_start_(memory.size()),
+      buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
+      capacity_(std::max(capacity, kMaxReserve)) {}
 
 ModelSink::ModelSink(std::size_t capacity)
-    : holding_(true), buffer_(std::max(capacity, kMaxReserve)) {}
+    : holding_(true),
+      buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
+      capacity_(std::max(capacity, kMaxReserve)) {}
 
 void ModelSink::write(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
@@ -34,9 +49,9 @@ void ModelSink::write(const void* data, std::size_t size) {
     return;
   }
   while (size > 0) {
-    if (cursor_ == buffer_.size()) drain();
-    const std::size_t chunk = std::min(size, buffer_.size() - cursor_);
-    std::memcpy(buffer_.data() + cursor_, bytes, chunk);
+    if (cursor_ == capacity_) drain();
+    const std::size_t chunk = std::min(size, capacity_ - cursor_);
+    std::memcpy(buffer_.get() + cursor_, bytes, chunk);
     cursor_ += chunk;
     bytes += chunk;
     size -= chunk;
@@ -71,12 +86,15 @@ void ModelSink::push_to_disk() {
 
 void ModelSink::drain() {
   if (holding_) {
-    buffer_.resize(buffer_.size() * 2);
+    auto grown = fresh_buffer(capacity_ * 2);
+    std::memcpy(grown.get(), buffer_.get(), cursor_);
+    buffer_ = std::move(grown);
+    capacity_ *= 2;
     return;
   }
   // After a failure the bytes are dropped: the file is incomplete anyway and
   // the caller learns it from ok() / flush().
-  if (ok_ && !write_out(buffer_.data(), cursor_)) ok_ = false;
+  if (ok_ && !write_out(buffer_.get(), cursor_)) ok_ = false;
   drained_ += cursor_;
   cursor_ = 0;
 }
@@ -94,7 +112,7 @@ bool ModelSink::patch(std::uint64_t offset, const unsigned char* data, std::size
     return false;
   }
   if (offset >= drained_) {  // still in the buffer
-    std::memcpy(buffer_.data() + (offset - drained_), data, size);
+    std::memcpy(buffer_.get() + (offset - drained_), data, size);
     return ok_;
   }
   drain();

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace hlm {
 
@@ -38,16 +38,16 @@ class ModelSink {
   // Appends bytes.
   void write(const void* data, std::size_t size);
   void put(unsigned char byte) {
-    if (cursor_ == buffer_.size()) drain();
+    if (cursor_ == capacity_) drain();
     buffer_[cursor_++] = static_cast<char>(byte);
   }
   // Room for at least `size` (at most kMaxReserve) bytes at the returned
   // cursor; `commit` then advances the cursor to `end`.
   char* reserve(std::size_t size) {
-    if (buffer_.size() - cursor_ < size) drain();
-    return buffer_.data() + cursor_;
+    if (capacity_ - cursor_ < size) drain();
+    return buffer_.get() + cursor_;
   }
-  void commit(const char* end) { cursor_ = static_cast<std::size_t>(end - buffer_.data()); }
+  void commit(const char* end) { cursor_ = static_cast<std::size_t>(end - buffer_.get()); }
 
   // Overwrites bytes written earlier at `offset` from the start; the append
   // position stays at the end. False (and the sink failed) when the range
@@ -59,7 +59,7 @@ class ModelSink {
   // Bytes appended so far.
   std::uint64_t size() const { return drained_ + cursor_; }
   // What a holding sink holds.
-  std::string_view held() const { return {buffer_.data(), cursor_}; }
+  std::string_view held() const { return {buffer_.get(), cursor_}; }
   // Empties a holding sink for reuse, its buffer kept.
   void clear() { cursor_ = 0; }
 
@@ -75,7 +75,10 @@ class ModelSink {
   std::string* memory_ = nullptr;
   bool holding_ = false;
   std::size_t memory_start_ = 0;  // where this sink's bytes begin in *memory_
-  std::vector<char> buffer_;
+  // Not zeroed: only what is written is ever read, and zeroing a fresh
+  // buffer of megabytes cost as much as filling it.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   std::size_t cursor_ = 0;
   std::uint64_t drained_ = 0;  // bytes handed to the destination
   bool ok_ = true;
