@@ -165,6 +165,16 @@ void write_mesh(ModelSink& sink, const Mesh& mesh, int format) {
   write_polygon_file_trailer(sink, format, static_cast<std::uint32_t>(mesh.triangles.size()));
 }
 
+// Before each timed write, outside the time: the previous file removed and
+// every dirty page on its way to the disk. Otherwise the kernel writes the
+// last run's hundreds of megabytes back during the next one, on one of the
+// machine's two cores, and whichever case runs then pays for it (the text
+// cases varied by half from run to run).
+void settle(const std::string& path) {
+  std::filesystem::remove(path);
+  ::sync();
+}
+
 // A model file as the plug-in writes it: through the model file output
 // (temporary file, renamed into place when complete).
 bool write_model(const Mesh& mesh, int format, const std::string& path) {
@@ -205,6 +215,7 @@ void BM_model_file(benchmark::State& state) {
   const long rss_before = status_kib("VmRSS:");
   reset_peak_rss();
   for (auto _ : state) {
+    settle(path);
     const Stopwatch start;
     if (!write_model(mesh, format, path)) state.SkipWithError("model file not written");
     if (triangle_count == kMillion) {
@@ -226,6 +237,7 @@ void BM_model_writer(benchmark::State& state) {
   const Mesh& mesh = mesh_of(kMillion);
   const std::string path = bench_dir() + "/in_place." + format_name(format);
   for (auto _ : state) {
+    settle(path);
     const Stopwatch start;
     if (!write_model_in_place(mesh, format, path)) state.SkipWithError("model file not written");
     record(format_name(format), start);
@@ -302,6 +314,7 @@ void BM_occ_stl(benchmark::State& state) {
   const Handle(Poly_Triangulation) mesh = occ_mesh(mesh_of(kMillion));
   const std::string path = bench_dir() + (binary ? "/occ_binary.stl" : "/occ_text.stl");
   for (auto _ : state) {
+    settle(path);
     const Stopwatch start;
     const bool written = binary ? RWStl::WriteBinary(mesh, OSD_Path(path.c_str()))
                                 : RWStl::WriteAscii(mesh, OSD_Path(path.c_str()));
@@ -326,6 +339,7 @@ void BM_plain_write(benchmark::State& state) {
   const std::vector<char> chunk(ModelSink::kDefaultCapacity, 'x');
   const std::string path = bench_dir() + "/plain." + format_name(format);
   for (auto _ : state) {
+    settle(path);
     const Stopwatch start;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
