@@ -47,26 +47,24 @@ hlmhost() {
 }
 hlmhost run part.json --script script.json
 
-# With the kernel: the STEP file is read by OpenCASCADE, which refuses it.
-if hlmhost run step_part.json --script script.json 2>"$work/errors.txt"; then
-  echo "a part whose STEP solid cannot be read ran" >&2
-  exit 1
-fi
-grep -q 'block.step: not a readable STEP file' "$work/errors.txt" || {
-  echo "unexpected error for the unreadable STEP file:" >&2
-  cat "$work/errors.txt" >&2
-  exit 1
+# refused PART EXPECTED WHY: the run of PART fails with an error matching
+# EXPECTED; WHY says what was being checked.
+refused() {
+  if hlmhost run "$1" --script script.json 2>"$work/errors.txt"; then
+    echo "$3: $1 ran" >&2
+    exit 1
+  fi
+  grep -q "$2" "$work/errors.txt" || {
+    echo "$3: unexpected error for $1:" >&2
+    cat "$work/errors.txt" >&2
+    exit 1
+  }
 }
+
+# With the kernel: the STEP file is read by OpenCASCADE, which refuses it.
+refused step_part.json 'block.step: not a readable STEP file' "an unreadable STEP file"
 
 # Without the kernel: STL parts run, STEP parts say what is missing.
 rm "$work/prefix/lib/libufsim_cad.so"
 hlmhost run stl_part.json --script script.json
-if hlmhost run step_part.json --script script.json 2>"$work/errors.txt"; then
-  echo "a STEP part ran without the CAD kernel" >&2
-  exit 1
-fi
-grep -q 'the CAD kernel cannot be loaded: .*libufsim_cad.so' "$work/errors.txt" || {
-  echo "the missing CAD kernel was not named:" >&2
-  cat "$work/errors.txt" >&2
-  exit 1
-}
+refused step_part.json 'the CAD kernel cannot be loaded: .*libufsim_cad.so' "no CAD kernel"
