@@ -69,9 +69,11 @@ class RunPrinting {
       if (quiet && record.kind != "script" && !is_error(record, error_title_)) return;
       std::fprintf(stderr, "%s\n", line.c_str());
     });
-    sim::set_facet_observer([this](const std::string& solid, std::size_t done, std::size_t total) {
-      progress_.facet(solid, done, total);
-    });
+    // Told of every facet: only when there is a line to draw.
+    if (progress) {
+      sim::set_facet_observer([this](const std::string& solid, std::size_t done,
+                                     std::size_t total) { progress_.facet(solid, done, total); });
+    }
   }
   ~RunPrinting() {
     progress_.clear();

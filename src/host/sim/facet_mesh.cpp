@@ -93,12 +93,6 @@ void* allocate_bulk(std::size_t bytes) {
 
 void release_bulk(void* memory) noexcept { std::free(memory); }
 
-std::size_t FacetMesh::size() const {
-  if (!node_facets.empty()) return node_facets.size();
-  if (!float_corners.empty()) return float_corners.size() / 9;
-  return double_corners.size() / 9;
-}
-
 void FacetMesh::corners(std::size_t facet, double out[][3]) const {
   const std::array<Vec3, 3> points = corner_points(*this, facet);
   for (int k = 0; k < 3; ++k) put(points[k].data(), out[k]);

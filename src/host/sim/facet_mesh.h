@@ -70,7 +70,11 @@ struct FacetMesh {
   Vec3 low{1.0, 1.0, 1.0};
   Vec3 high{0.0, 0.0, 0.0};
 
-  std::size_t size() const;
+  std::size_t size() const {
+    if (!node_facets.empty()) return node_facets.size();
+    if (!float_corners.empty()) return float_corners.size() / 9;
+    return double_corners.size() / 9;
+  }
   bool empty() const { return size() == 0; }
 
   // The facet's three corners in the part's units.

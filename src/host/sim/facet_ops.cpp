@@ -45,14 +45,18 @@ double requested_deflection(const UF_FACET_parameters_t& request) {
 }
 
 const FacetModel* model_or_fail(tag_t model, int& status) {
-  const auto& models = host_state().facet_models;
-  auto it = models.find(model);
-  if (it == models.end()) {
-    status = fail(kUnknownFacet, "Object " + std::to_string(model) + " is not a facet model");
-    return nullptr;
+  HostState& state = host_state();
+  if (model != state.last_facet_model || state.last_facet_model_found == nullptr) {
+    auto it = state.facet_models.find(model);
+    if (it == state.facet_models.end()) {
+      status = fail(kUnknownFacet, "Object " + std::to_string(model) + " is not a facet model");
+      return nullptr;
+    }
+    state.last_facet_model = model;
+    state.last_facet_model_found = &it->second;
   }
   status = 0;
-  return &it->second;
+  return state.last_facet_model_found;
 }
 
 // The model holding `facet_id`, or nullptr with the failure in `status`.

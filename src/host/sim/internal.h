@@ -101,7 +101,11 @@ struct HostState {
   std::string translation;  // UF_translate_variable's answer, valid until the next call
   int initialize_depth = 0;
   UF_FACET_parameters_t facet_defaults{};
-  std::map<tag_t, FacetModel> facet_models;
+  std::map<tag_t, FacetModel> facet_models;  // never erased but with the whole state
+  // The facet walk asks about one model millions of times in a row: the
+  // last one found (map entries stay where they are).
+  tag_t last_facet_model = NULL_TAG;
+  const FacetModel* last_facet_model_found = nullptr;
   std::map<std::pair<tag_t, double>, tag_t> facet_cache;        // solid + deflection: model
   std::map<tag_t, std::shared_ptr<LoadedSolid>> loaded_solids;  // solid store, by solid
   bool parallel_meshing = true;
