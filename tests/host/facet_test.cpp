@@ -208,6 +208,34 @@ TEST_F(FacetTest, StlAndInlineSolidsAreTakenAsTheyAre) {
   EXPECT_EQ(from_inline[2].vertex_count, 3);
 }
 
+TEST_F(FacetTest, ModelsWalkedInTurnEachGiveTheirOwnFacets) {
+  // The host keeps the model it found last: walking two models in turn, and
+  // asking for one that does not exist between them, must not mix them up.
+  Triangle t;
+  t.vertices = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
+  t.normals = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+  Triangle far = t;
+  for (Vec3& v : far.vertices) v[2] = 7.0;
+  const tag_t near_model = facet(add_inline_solid("NEAR", {t, t}), request(0.0, 0.0));
+  const tag_t far_model = facet(add_inline_solid("FAR", {far, far, far}), request(0.0, 0.0));
+  ASSERT_NE(near_model, far_model);
+  for (int id = 0; id < 2; ++id) {
+    for (const auto& [model, z] : {std::pair{near_model, 0.0}, std::pair{far_model, 7.0}}) {
+      int count = 0;
+      double v[3][3] = {};
+      ASSERT_EQ(UF_FACET_ask_vertices_of_facet(model, id, &count, v), 0);
+      EXPECT_EQ(v[0][2], z) << "model " << model << ", facet " << id;
+      double ignored[3][3] = {};
+      EXPECT_NE(UF_FACET_ask_vertices_of_facet(model + 1000, id, &count, ignored), 0);
+    }
+  }
+  int count = 0;
+  double v[3][3] = {};
+  EXPECT_EQ(UF_FACET_ask_vertices_of_facet(far_model, 2, &count, v), 0);
+  EXPECT_NE(UF_FACET_ask_vertices_of_facet(near_model, 2, &count, v), 0)
+      << "the first model has two facets";
+}
+
 TEST_F(FacetTest, HostDefaultsCanBeReadAndChanged) {
   UF_FACET_parameters_t p{};
   p.version = -2;
