@@ -78,19 +78,36 @@ std::string failure_text(std::string_view step, std::string_view kind, std::stri
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path, std::string_view kind)
-    : path_(std::move(path)), kind_(kind), target_(path_) {
+OutputFileName::OutputFileName(std::string path, std::string_view kind)
+    : path_(std::move(path)), kind_(kind), target_(path_) {}
+
+std::optional<OutputTarget> OutputFileName::checked_target() {
   if (target_.empty()) {
     error_ = cause_ = "empty path";
-    return;
+    return std::nullopt;
   }
-  const OutputTarget target = output_target(path_);
+  OutputTarget target = output_target(path_);
   if (!target.refusal.empty()) {
     note_failure("write", target.refusal);
-    return;
+    return std::nullopt;
   }
   target_ = target.path;
-  if (target.in_place) {
+  return target;
+}
+
+bool OutputFileName::note_failure(const char* what, const std::string& cause) {
+  if (error_.empty()) {
+    cause_ = cause;
+    error_ = failure_text(what, kind_, path_, cause_);
+  }
+  return false;
+}
+
+AtomicFile::AtomicFile(std::string path, std::string_view kind)
+    : OutputFileName(std::move(path), kind) {
+  const std::optional<OutputTarget> target = checked_target();
+  if (!target) return;
+  if (target->in_place) {
     open_in_place();
     return;
   }
@@ -213,27 +230,11 @@ bool AtomicFile::note_failure(const char* what, int error) {
   return note_failure(what, std::strerror(error != 0 ? error : EIO));
 }
 
-bool AtomicFile::note_failure(const char* what, const std::string& cause) {
-  if (error_.empty()) {
-    cause_ = cause;
-    error_ = failure_text(what, kind_, path_, cause_);
-  }
-  return false;
-}
-
 HostWrittenFile::HostWrittenFile(std::string path, std::string_view kind)
-    : path_(std::move(path)), kind_(kind), target_(path_) {
-  if (target_.empty()) {
-    error_ = cause_ = "empty path";
-    return;
-  }
-  const OutputTarget target = output_target(path_);
-  if (!target.refusal.empty()) {
-    note_failure("write", target.refusal);
-    return;
-  }
-  target_ = target.path;
-  if (target.in_place) {
+    : OutputFileName(std::move(path), kind) {
+  const std::optional<OutputTarget> target = checked_target();
+  if (!target) return;
+  if (target->in_place) {
     in_place_ = true;
     write_name_ = target_;
     return;
@@ -286,14 +287,6 @@ bool HostWrittenFile::commit() {
 void HostWrittenFile::discard() {
   if (!in_place_ && !write_name_.empty()) unlink(write_name_.c_str());
   write_name_.clear();
-}
-
-bool HostWrittenFile::note_failure(const char* what, const std::string& cause) {
-  if (error_.empty()) {
-    cause_ = cause;
-    error_ = failure_text(what, kind_, path_, cause_);
-  }
-  return false;
 }
 
 std::size_t output_fwrite(std::FILE* file, const void* data, std::size_t size) {

@@ -18,11 +18,41 @@
 #include <string>
 #include <string_view>
 
+#include "common/output_target.h"
 #include "common/paths_and_files.h"
 
 namespace hlm {
 
-class AtomicFile {
+// What every output file keeps: its name as given, the file it replaces,
+// and the first failure met ("cannot <step> <kind> <path>: <cause>").
+class OutputFileName {
+ public:
+  // The path as given, and the text of the first failure ("" when none).
+  const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
+  // The cause alone (the system's text, or why the name was refused).
+  const std::string& cause() const { return cause_; }
+
+ protected:
+  OutputFileName(std::string path, std::string_view kind);
+  ~OutputFileName() = default;
+  OutputFileName(const OutputFileName&) = delete;
+  OutputFileName& operator=(const OutputFileName&) = delete;
+
+  // The checks of output_target on the name: the target to write (target_
+  // set to its path), or nullopt with the refusal noted.
+  std::optional<OutputTarget> checked_target();
+  // Remembers the first failure; false, for the caller to return.
+  bool note_failure(const char* what, const std::string& cause);
+
+  std::string path_;
+  std::string kind_;
+  std::string target_;  // the file replaced: `path_` with symbolic links followed
+  std::string error_;
+  std::string cause_;
+};
+
+class AtomicFile : public OutputFileName {
  public:
   // Opens the temporary file beside `path` (or, for a character device such
   // as /dev/null, the target itself). `kind` names the file in error texts
@@ -49,29 +79,20 @@ class AtomicFile {
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
 
-  // The path as given, and the text of the first failure ("" when none):
-  // "cannot <step> <kind> <path>: <cause>".
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-  // The cause alone (the system's text, or why the name was refused).
-  const std::string& cause() const { return cause_; }
+  // path(), error() ("cannot <step> <kind> <path>: <cause>") and cause()
+  // as OutputFileName's.
 
  private:
   void open_in_place();
   void open_temporary();
   bool link_into_place();
+  using OutputFileName::note_failure;
   bool note_failure(const char* what, int error);
-  bool note_failure(const char* what, const std::string& cause);
 
-  std::string path_;
-  std::string kind_;
-  std::string target_;  // the file replaced: `path_` with symbolic links followed
-  std::string temp_;    // the named temporary; empty for an unnamed one or in place
+  std::string temp_;  // the named temporary; empty for an unnamed one or in place
   bool unnamed_ = false;
   FilePtr file_;
   bool failed_ = false;
-  std::string error_;
-  std::string cause_;
 };
 
 // An output file that the host writes by name (a toolpath file): the host
@@ -79,7 +100,7 @@ class AtomicFile {
 // target only when the host says it succeeded, so that a failed generation
 // keeps the earlier file. The target passes AtomicFile's checks; a character
 // device is written in place.
-class HostWrittenFile {
+class HostWrittenFile : public OutputFileName {
  public:
   // Reserves the temporary name beside `path` (with the target's
   // extension); `kind` names the file in error texts ("toolpath file").
@@ -98,21 +119,9 @@ class HostWrittenFile {
   // Removes what the host wrote; the target stays as it was.
   void discard();
 
-  // As AtomicFile's.
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-  const std::string& cause() const { return cause_; }
-
  private:
-  bool note_failure(const char* what, const std::string& cause);
-
-  std::string path_;
-  std::string kind_;
-  std::string target_;
   std::string write_name_;
   bool in_place_ = false;
-  std::string error_;
-  std::string cause_;
 };
 
 // Writes bytes to an output file's stream, as every writer of output files
