@@ -19,31 +19,16 @@ constexpr std::size_t kStlBinaryHeaderSize = 80;
 constexpr std::size_t kStlBinaryRecordSize = 50;
 constexpr std::size_t kPolygonRecordSize = 1 + 6 * 24;
 
-// The longest line of the text formats: a prefix and three numbers.
-constexpr std::size_t kLineReserve = 32 + 3 * (kFixed6MaxChars + 1);
-static_assert(kLineReserve <= ModelSink::kMaxReserve);
-
 void write_text(ModelSink& out, std::string_view text) { out.write(text.data(), text.size()); }
 
-// Entries of a VectorTexts: 256 KiB, a few rows of a mesh's nodes.
-constexpr int kVectorTextBits = 14;
+// The longest "%lf %lf %lf" text.
+constexpr std::size_t kVectorChars = 3 * kFixed6MaxChars + 2;
 
-char* format_vector(char* cursor, const Vec3& v) {
-  cursor = format_fixed6(cursor, v[0]);
-  *cursor++ = ' ';
-  cursor = format_fixed6(cursor, v[1]);
-  *cursor++ = ' ';
-  return format_fixed6(cursor, v[2]);
-}
-
-// `prefix` then "%lf %lf %lf\n" of the vector, through `texts` when given.
-void write_vector_line(ModelSink& out, std::string_view prefix, const Vec3& v, VectorTexts* texts) {
-  char* cursor = out.reserve(kLineReserve);
-  std::memcpy(cursor, prefix.data(), prefix.size());
-  cursor += prefix.size();
-  cursor = texts ? texts->write(cursor, v) : format_vector(cursor, v);
-  *cursor++ = '\n';
-  out.commit(cursor);
+// Copies a fixed text whose size the compiler knows.
+template <std::size_t N>
+char* put_text(char* cursor, const char (&text)[N]) {
+  std::memcpy(cursor, text, N - 1);
+  return cursor + (N - 1);
 }
 
 unsigned char* store_be_vector(unsigned char* out, const Vec3& v) {
@@ -54,17 +39,70 @@ unsigned char* store_be_vector(unsigned char* out, const Vec3& v) {
   return out;
 }
 
-void write_polygon_text(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& p3,
-                        const Vec3& n1, const Vec3* n2, const Vec3* n3, VectorTexts* texts) {
-  write_text(out, n2 && n3 ? "3\n" : "1\n");
-  write_vector_line(out, "", p1, texts);
-  write_vector_line(out, "", p2, texts);
-  write_vector_line(out, "", p3, texts);
-  write_vector_line(out, "", n1, texts);
-  if (n2 && n3) {
-    write_vector_line(out, "", *n2, texts);
-    write_vector_line(out, "", *n3, texts);
+}  // namespace
+
+char* format_vector(char* out, const Vec3& v) {
+  out = format_fixed6(out, v[0]);
+  *out++ = ' ';
+  out = format_fixed6(out, v[1]);
+  *out++ = ' ';
+  return format_fixed6(out, v[2]);
+}
+
+VectorTexts::VectorTexts() : entries_(std::size_t{1} << kBits) {
+  for (Entry& entry : entries_) entry.length = 0;
+}
+
+char* VectorTexts::format(Entry& entry, char* out, const Vec3& v) {
+  char* const end = format_vector(out, v);
+  const auto length = static_cast<std::size_t>(end - out);
+  if (length <= sizeof entry.text) {
+    std::memcpy(entry.key, v.data(), sizeof entry.key);
+    std::memcpy(entry.text, out, length);
+    entry.length = static_cast<std::uint8_t>(length);
   }
+  return end;
+}
+
+namespace {
+
+// "%lf %lf %lf\n" of a vector, its text taken from `texts` when cached.
+// A record is formatted straight into one reservation of the sink: per-line
+// reservations and calls cost a fifth of the text formats' time.
+template <bool Cached>
+struct VectorLines {
+  VectorTexts* texts;
+  char* put(char* cursor, const Vec3& v) const {
+    if constexpr (Cached) {
+      cursor = texts->write(cursor, v);
+    } else {
+      cursor = format_vector(cursor, v);
+    }
+    *cursor++ = '\n';
+    return cursor;
+  }
+};
+
+// Room for the longest polygon text record: its count line and six vector lines.
+constexpr std::size_t kPolygonTextReserve = 2 + 6 * (kVectorChars + 1);
+static_assert(kPolygonTextReserve <= ModelSink::kMaxReserve);
+
+template <bool Cached>
+void write_polygon_text(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                        const Vec3& n1, const Vec3* n2, const Vec3* n3, VectorLines<Cached> lines) {
+  const bool three = n2 && n3;
+  char* cursor = out.reserve(kPolygonTextReserve);
+  cursor[0] = three ? '3' : '1';
+  cursor[1] = '\n';
+  cursor = lines.put(cursor + 2, p1);
+  cursor = lines.put(cursor, p2);
+  cursor = lines.put(cursor, p3);
+  cursor = lines.put(cursor, n1);
+  if (three) {
+    cursor = lines.put(cursor, *n2);
+    cursor = lines.put(cursor, *n3);
+  }
+  out.commit(cursor);
 }
 
 void write_polygon_binary(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& p3,
@@ -83,15 +121,26 @@ void write_polygon_binary(ModelSink& out, const Vec3& p1, const Vec3& p2, const 
   out.commit(reinterpret_cast<char*>(cursor));
 }
 
+// Room for the longest text STL facet.
+constexpr std::size_t kStlTextReserve = 128 + 4 * (kVectorChars + 1);
+static_assert(kStlTextReserve <= ModelSink::kMaxReserve);
+
+template <bool Cached>
 void write_stl_text(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& n1,
-                    VectorTexts* texts) {
-  // A facet's own normal is seldom shared: it is formatted directly.
-  write_vector_line(out, "   facet normal ", n1, nullptr);
-  write_text(out, "      outer loop\n");
-  write_vector_line(out, "         vertex ", p1, texts);
-  write_vector_line(out, "         vertex ", p2, texts);
-  write_vector_line(out, "         vertex ", p3, texts);
-  write_text(out, "      endloop\n   endfacet\n");
+                    VectorLines<Cached> lines) {
+  char* cursor = out.reserve(kStlTextReserve);
+  // The facet normal goes through the cache too: a tessellated solid's
+  // facets carry their nodes' normals, and the facets of a plane share one.
+  cursor = put_text(cursor, "   facet normal ");
+  cursor = lines.put(cursor, n1);
+  cursor = put_text(cursor, "      outer loop\n         vertex ");
+  cursor = lines.put(cursor, p1);
+  cursor = put_text(cursor, "         vertex ");
+  cursor = lines.put(cursor, p2);
+  cursor = put_text(cursor, "         vertex ");
+  cursor = lines.put(cursor, p3);
+  cursor = put_text(cursor, "      endloop\n   endfacet\n");
+  out.commit(cursor);
 }
 
 void write_stl_binary(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& p3,
@@ -138,10 +187,18 @@ int write_record(ModelSink& out, int format, const Vec3& p1, const Vec3& p2, con
       write_polygon_binary(out, p1, p2, p3, n1, n2, n3);
       return 0;
     case kPolygonText:
-      write_polygon_text(out, p1, p2, p3, n1, n2, n3, texts);
+      if (texts) {
+        write_polygon_text(out, p1, p2, p3, n1, n2, n3, VectorLines<true>{texts});
+      } else {
+        write_polygon_text(out, p1, p2, p3, n1, n2, n3, VectorLines<false>{nullptr});
+      }
       return 0;
     case kStlText:
-      write_stl_text(out, p1, p2, p3, n1, texts);
+      if (texts) {
+        write_stl_text(out, p1, p2, p3, n1, VectorLines<true>{texts});
+      } else {
+        write_stl_text(out, p1, p2, p3, n1, VectorLines<false>{nullptr});
+      }
       return 0;
     case kStlBinary:
       write_stl_binary(out, p1, p2, p3, n1);
@@ -162,33 +219,6 @@ int write_polygon_file_data(ModelSink& out, int format, const Vec3& p1, const Ve
                             const Vec3& p3, const Vec3& n1, const Vec3* n2, const Vec3* n3,
                             VectorTexts& texts) {
   return write_record(out, format, p1, p2, p3, n1, n2, n3, &texts);
-}
-
-VectorTexts::VectorTexts() : entries_(std::size_t{1} << kVectorTextBits) {
-  for (Entry& entry : entries_) entry.length = 0;
-}
-
-char* VectorTexts::write(char* out, const Vec3& v) {
-  const std::uint64_t x = std::bit_cast<std::uint64_t>(v[0]);
-  const std::uint64_t y = std::bit_cast<std::uint64_t>(v[1]);
-  const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
-  const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
-  Entry& entry = entries_[hash >> (64 - kVectorTextBits)];
-  if (entry.length != 0 && entry.key[0] == x && entry.key[1] == y && entry.key[2] == z) {
-    // The room at `out` allows copying the whole entry.
-    std::memcpy(out, entry.text, sizeof entry.text);
-    return out + entry.length;
-  }
-  char* const end = format_vector(out, v);
-  const auto length = static_cast<std::size_t>(end - out);
-  if (length <= sizeof entry.text) {
-    entry.key[0] = x;
-    entry.key[1] = y;
-    entry.key[2] = z;
-    std::memcpy(entry.text, out, length);
-    entry.length = static_cast<std::uint8_t>(length);
-  }
-  return end;
 }
 
 void write_polygon_file_trailer(ModelSink& out, int format, std::uint32_t triangle_count) {

@@ -3,7 +3,9 @@
 // one record per triangle, then a trailer, all written to a ModelSink.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/frames_and_angles.h"
@@ -32,17 +34,37 @@ class VectorTexts {
  public:
   VectorTexts();
   // Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
-  // numbers) and returns the end.
-  char* write(char* out, const Vec3& v);
+  // numbers) and returns the end. Inline: a text record takes four to six.
+  char* write(char* out, const Vec3& v) {
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(v[0]);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(v[1]);
+    const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
+    const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
+    Entry& entry = entries_[hash >> (64 - kBits)];
+    if (entry.length != 0 && entry.key[0] == x && entry.key[1] == y && entry.key[2] == z) {
+      // The room at `out` allows copying the whole entry.
+      std::memcpy(out, entry.text, sizeof entry.text);
+      return out + entry.length;
+    }
+    return format(entry, out, v);
+  }
 
  private:
+  // 16K entries, 1 MiB: several rows of a mesh's nodes.
+  static constexpr int kBits = 14;
   struct alignas(64) Entry {
     std::uint64_t key[3];
     char text[39];
     std::uint8_t length;  // 0: empty
   };
+  // Formats `v` at `out` and keeps its text in `entry`.
+  static char* format(Entry& entry, char* out, const Vec3& v);
   std::vector<Entry> entries_;
 };
+
+// Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
+// numbers) and returns the end.
+char* format_vector(char* out, const Vec3& v);
 
 // write_polygon_file_data, the texts of vectors written before taken from
 // `texts`; the bytes are the same.

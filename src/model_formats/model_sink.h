@@ -20,7 +20,7 @@ class ModelSink {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t{4} << 20;
   // The most any single reserve may ask for; the buffer is never smaller.
-  static constexpr std::size_t kMaxReserve = 4096;
+  static constexpr std::size_t kMaxReserve = 8192;
   // Pieces at least this large are handed to the destination without being
   // copied into the buffer.
   static constexpr std::size_t kDirectWrite = std::size_t{64} << 10;
