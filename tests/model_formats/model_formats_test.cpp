@@ -6,11 +6,13 @@
 #include <Poly_Triangulation.hxx>
 #include <RWStl.hxx>
 
+#include <cfloat>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/number_text.h"
 #include "model_formats/model_formats_test_util.h"
 #include "model_formats/model_sink.h"
 #include "test_util.h"
@@ -120,6 +122,40 @@ TEST(storfile, one_normal_records_of_the_polygon_formats) {
   // The record is the three-normal record cut after N1.
   EXPECT_EQ(binary.substr(header.size() + 1),
             one_triangle(kPolygonBinary).substr(header.size() + 1, 96));
+}
+
+TEST(storfile, text_records_of_the_longest_numbers_fit_their_reservation) {
+  // A text record is formatted into one reservation of the sink: every
+  // number at its longest (317 characters) must still fit, with and without
+  // the vector-text cache, in a sink of the smallest buffer.
+  const Vec3 longest = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  const std::string number = fixed6(-DBL_MAX);
+  const std::string vector = number + " " + number + " " + number + "\n";
+  std::string polygon_record = "3\n";
+  for (int i = 0; i < 6; ++i) polygon_record += vector;
+  const std::string stl_record = "   facet normal " + vector + "      outer loop\n" +
+                                 "         vertex " + vector + "         vertex " + vector +
+                                 "         vertex " + vector + "      endloop\n   endfacet\n";
+  constexpr int kRecords = 20;  // several fill the buffer
+  for (const bool cached : {false, true}) {
+    for (const int format : {kPolygonText, kStlText}) {
+      std::string bytes;
+      ModelSink sink(bytes, 1);
+      VectorTexts texts;
+      for (int i = 0; i < kRecords; ++i) {
+        const int status = cached ? write_polygon_file_data(sink, format, longest, longest, longest,
+                                                            longest, &longest, &longest, texts)
+                                  : write_polygon_file_data(sink, format, longest, longest, longest,
+                                                            longest, &longest, &longest);
+        ASSERT_EQ(status, 0);
+      }
+      ASSERT_TRUE(sink.flush());
+      std::string expected;
+      for (int i = 0; i < kRecords; ++i)
+        expected += format == kPolygonText ? polygon_record : stl_record;
+      EXPECT_TRUE(bytes == expected) << "format " << format << (cached ? ", cached" : "");
+    }
+  }
 }
 
 TEST(storfile, unknown_format_codes_write_nothing) {
