@@ -180,25 +180,18 @@ void write_polygon_file_header(ModelSink& out, int format, int model_count) {
 
 namespace {
 
+template <bool Cached>
 int write_record(ModelSink& out, int format, const Vec3& p1, const Vec3& p2, const Vec3& p3,
-                 const Vec3& n1, const Vec3* n2, const Vec3* n3, VectorTexts* texts) {
+                 const Vec3& n1, const Vec3* n2, const Vec3* n3, VectorLines<Cached> lines) {
   switch (format) {
     case kPolygonBinary:
       write_polygon_binary(out, p1, p2, p3, n1, n2, n3);
       return 0;
     case kPolygonText:
-      if (texts) {
-        write_polygon_text(out, p1, p2, p3, n1, n2, n3, VectorLines<true>{texts});
-      } else {
-        write_polygon_text(out, p1, p2, p3, n1, n2, n3, VectorLines<false>{nullptr});
-      }
+      write_polygon_text(out, p1, p2, p3, n1, n2, n3, lines);
       return 0;
     case kStlText:
-      if (texts) {
-        write_stl_text(out, p1, p2, p3, n1, VectorLines<true>{texts});
-      } else {
-        write_stl_text(out, p1, p2, p3, n1, VectorLines<false>{nullptr});
-      }
+      write_stl_text(out, p1, p2, p3, n1, lines);
       return 0;
     case kStlBinary:
       write_stl_binary(out, p1, p2, p3, n1);
@@ -212,13 +205,13 @@ int write_record(ModelSink& out, int format, const Vec3& p1, const Vec3& p2, con
 
 int write_polygon_file_data(ModelSink& out, int format, const Vec3& p1, const Vec3& p2,
                             const Vec3& p3, const Vec3& n1, const Vec3* n2, const Vec3* n3) {
-  return write_record(out, format, p1, p2, p3, n1, n2, n3, nullptr);
+  return write_record(out, format, p1, p2, p3, n1, n2, n3, VectorLines<false>{nullptr});
 }
 
 int write_polygon_file_data(ModelSink& out, int format, const Vec3& p1, const Vec3& p2,
                             const Vec3& p3, const Vec3& n1, const Vec3* n2, const Vec3* n3,
                             VectorTexts& texts) {
-  return write_record(out, format, p1, p2, p3, n1, n2, n3, &texts);
+  return write_record(out, format, p1, p2, p3, n1, n2, n3, VectorLines<true>{&texts});
 }
 
 void write_polygon_file_trailer(ModelSink& out, int format, std::uint32_t triangle_count) {

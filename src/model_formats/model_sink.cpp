@@ -20,23 +20,22 @@ std::unique_ptr<char[]> fresh_buffer(std::size_t capacity) {
 
 }  // namespace
 
-ModelSink::ModelSink(std::FILE* file, std::size_t capacity)
-    : file_(file),
+ModelSink::ModelSink(std::size_t capacity, bool holding)
+    : holding_(holding),
       buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
-      capacity_(std::max(capacity, kMaxReserve)) {
+      capacity_(std::max(capacity, kMaxReserve)) {}
+
+ModelSink::ModelSink(std::FILE* file, std::size_t capacity) : ModelSink(capacity, false) {
+  file_ = file;
   ok_ = file_ != nullptr;
 }
 
-ModelSink::ModelSink(std::string& memory, std::size_t capacity)
-    : memory_(&memory),
-      memory_start_(memory.size()),
-      buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
-      capacity_(std::max(capacity, kMaxReserve)) {}
+ModelSink::ModelSink(std::string& memory, std::size_t capacity) : ModelSink(capacity, false) {
+  memory_ = &memory;
+  memory_start_ = memory.size();
+}
 
-ModelSink::ModelSink(std::size_t capacity)
-    : holding_(true),
-      buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
-      capacity_(std::max(capacity, kMaxReserve)) {}
+ModelSink::ModelSink(std::size_t capacity) : ModelSink(capacity, true) {}
 
 void ModelSink::write(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);

@@ -64,6 +64,8 @@ class ModelSink {
   void clear() { cursor_ = 0; }
 
  private:
+  // The buffer: at least kMaxReserve bytes.
+  ModelSink(std::size_t capacity, bool holding);
   void drain();
   bool write_out(const char* data, std::size_t size);
   void push_to_disk();
