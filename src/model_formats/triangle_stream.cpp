@@ -1,7 +1,11 @@
 #include "model_formats/triangle_stream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "model_formats/streaming_copy.h"
 
 namespace hlm {
 namespace {
@@ -11,6 +15,12 @@ namespace {
 constexpr std::size_t kQueuedBlocks = 4;
 // A block's room: a full block and the longest record that can end it.
 constexpr std::size_t kBlockCapacity = TriangleStream::kBlockBytes + (std::size_t{64} << 10);
+// Records are formatted into a staging buffer this large, which stays in the
+// caller's cache, and then moved into the block past the cache. Formatted
+// straight into the block, every line the caller wrote was a line the
+// writing thread had last read, on the other core.
+constexpr std::size_t kStagingBytes = std::size_t{16} << 10;
+constexpr std::size_t kCacheLine = 64;
 
 }  // namespace
 
@@ -29,14 +39,37 @@ void TriangleStream::add(const Vec3& p1, const Vec3& p2, const Vec3& p3, const V
                          const Vec3* n2, const Vec3* n3) {
   if (!current_) {
     current_ = std::make_unique<ModelSink>(kBlockCapacity);
+    staging_ = std::make_unique<ModelSink>(kStagingBytes + ModelSink::kMaxReserve);
     if (text_) texts_ = std::make_unique<VectorTexts>();
   }
   if (text_) {
-    write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3, *texts_);
+    write_polygon_file_data(*staging_, format_, p1, p2, p3, n1, n2, n3, *texts_);
   } else {
-    write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3);
+    write_polygon_file_data(*staging_, format_, p1, p2, p3, n1, n2, n3);
   }
-  if (current_->size() >= kBlockBytes) submit();
+  if (staging_->size() >= kStagingBytes) {
+    unstage(false);
+    if (current_->size() >= kBlockBytes) submit();
+  }
+}
+
+void TriangleStream::unstage(bool everything) {
+  const std::string_view text = staging_->held();
+  // Whole lines keep the block's end on a line boundary, so that each copy
+  // fills whole lines of memory.
+  const std::size_t moved = everything ? text.size() : text.size() / kCacheLine * kCacheLine;
+  for (std::size_t done = 0; done < moved;) {
+    const std::size_t piece = std::min(moved - done, ModelSink::kMaxReserve);
+    char* const to = current_->reserve(piece);
+    copy_streaming(to, text.data() + done, piece);
+    current_->commit(to + piece);
+    done += piece;
+  }
+  char rest[kCacheLine];
+  const std::size_t rest_size = text.size() - moved;
+  std::memcpy(rest, text.data() + moved, rest_size);
+  staging_->clear();
+  staging_->write(rest, rest_size);
 }
 
 void TriangleStream::submit() {
@@ -83,6 +116,7 @@ void TriangleStream::write_blocks() {
 }
 
 void TriangleStream::finish() {
+  if (staging_) unstage(true);
   const bool has_text = current_ && current_->size() > 0;
   if (writer_.joinable()) {
     {
@@ -98,6 +132,7 @@ void TriangleStream::finish() {
     out_.write(text.data(), text.size());
   }
   current_.reset();
+  staging_.reset();
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
