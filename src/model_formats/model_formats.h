@@ -26,6 +26,10 @@ void write_polygon_file_header(ModelSink& out, int format, int model_count);
 // vertex normals (both null: one normal). 0, or -2 for an unknown code.
 int write_polygon_file_data(ModelSink& out, int format, const Vec3& p1, const Vec3& p2,
                             const Vec3& p3, const Vec3& n1, const Vec3* n2, const Vec3* n3);
+// Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
+// numbers) and returns the end.
+char* format_vector(char* out, const Vec3& v);
+
 // The texts of vectors written lately, so that a node a mesh shares between
 // triangles (about six of them) is formatted once rather than once per
 // triangle. A text is a function of its vector's bits, so entries never go
@@ -35,18 +39,17 @@ class VectorTexts {
   VectorTexts();
   // Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
   // numbers) and returns the end. Inline: a text record takes four to six.
-  char* write(char* out, const Vec3& v) {
-    const std::uint64_t x = std::bit_cast<std::uint64_t>(v[0]);
-    const std::uint64_t y = std::bit_cast<std::uint64_t>(v[1]);
-    const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
-    const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
-    Entry& entry = entries_[hash >> (64 - kBits)];
-    if (entry.length != 0 && entry.key[0] == x && entry.key[1] == y && entry.key[2] == z) {
-      // The room at `out` allows copying the whole entry.
-      std::memcpy(out, entry.text, sizeof entry.text);
-      return out + entry.length;
+  char* write(char* out, const Vec3& v) { return lookup<false>(out, v); }
+  // write() for a facet's normal. A tessellated solid's facets carry their
+  // nodes' normals, which the cache serves; facets whose normals all differ
+  // (a winding normal per facet) would only evict the vertices' texts, so
+  // after a run of misses their normals are formatted directly for a while.
+  char* write_normal(char* out, const Vec3& v) {
+    if (direct_normals_ > 0) [[unlikely]] {
+      --direct_normals_;
+      return format_vector(out, v);
     }
-    return format(entry, out, v);
+    return lookup<true>(out, v);
   }
 
  private:
@@ -59,12 +62,35 @@ class VectorTexts {
   };
   // Formats `v` at `out` and keeps its text in `entry`.
   static char* format(Entry& entry, char* out, const Vec3& v);
+  template <bool Normal>
+  char* lookup(char* out, const Vec3& v) {
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(v[0]);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(v[1]);
+    const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
+    const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
+    Entry& entry = entries_[hash >> (64 - kBits)];
+    if (entry.length != 0 && entry.key[0] == x && entry.key[1] == y && entry.key[2] == z) {
+      if constexpr (Normal) normal_misses_ = 0;
+      // The room at `out` allows copying the whole entry.
+      std::memcpy(out, entry.text, sizeof entry.text);
+      return out + entry.length;
+    }
+    if constexpr (Normal) {
+      if (++normal_misses_ == kNormalMissRun) {
+        normal_misses_ = 0;
+        direct_normals_ = kDirectNormals;
+      }
+    }
+    return format(entry, out, v);
+  }
+  // Misses in a row that turn to direct formatting, and the normals then
+  // formatted directly before the cache is tried again.
+  static constexpr int kNormalMissRun = 64;
+  static constexpr int kDirectNormals = 4096;
   std::vector<Entry> entries_;
+  int normal_misses_ = 0;  // in a row
+  int direct_normals_ = 0;
 };
-
-// Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
-// numbers) and returns the end.
-char* format_vector(char* out, const Vec3& v);
 
 // write_polygon_file_data, the texts of vectors written before taken from
 // `texts`; the bytes are the same.

@@ -104,6 +104,26 @@ TEST(TriangleStream, BlocksOfTheLongestNumbersAreWrittenWhole) {
   }
 }
 
+TEST(TriangleStream, NormalsThatAllDifferAndNormalsThatRepeatWriteTheSameBytes) {
+  // A winding normal per facet (every one a miss of the vector-text cache,
+  // which then formats them directly for a while), then a plane's one
+  // normal, then every facet's own again: runs long enough to leave the
+  // cache and to return to it.
+  std::vector<Facet> all = facets(30000);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const double t = static_cast<double>(i);
+    const bool shared = i >= 10000 && i < 18000;
+    all[i].n1 = shared ? Vec3{0, 0.6, -0.8} : Vec3{std::sin(t), std::cos(t), t * 1e-5};
+    all[i].vertex_normals = i % 3 == 0;
+  }
+  for (const int format : {kPolygonText, kStlText}) {
+    const std::string expected = one_thread(format, all);
+    const std::string got = streamed(format, all);
+    ASSERT_EQ(got.size(), expected.size()) << "format " << format;
+    EXPECT_TRUE(got == expected) << "format " << format;
+  }
+}
+
 TEST(TriangleStream, AnAbandonedStreamStopsItsHelper) {
   // Dropped mid-way (the caller gives up on the file): nothing hangs, and
   // what was written is a prefix of the whole.
