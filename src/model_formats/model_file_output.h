@@ -30,7 +30,10 @@ class ModelFileOutput {
   // temporary file removed and the target untouched, on any failure.
   bool commit();
   // Closes and removes the temporary file; the target stays untouched.
-  void discard() { file_.discard(); }
+  void discard() {
+    sink_.reset();  // its syncs settled before the file goes
+    file_.discard();
+  }
   // The expanded target path and the system's text for the first failure.
   const std::string& path() const { return file_.path(); }
   const std::string& error() const { return file_.error(); }

@@ -25,9 +25,11 @@ ModelSink::ModelSink(std::size_t capacity, bool holding)
       buffer_(fresh_buffer(std::max(capacity, kMaxReserve))),
       capacity_(std::max(capacity, kMaxReserve)) {}
 
-ModelSink::ModelSink(std::FILE* file, std::size_t capacity) : ModelSink(capacity, false) {
+ModelSink::ModelSink(std::FILE* file, std::size_t capacity, DiskFlusher::Sync sync)
+    : ModelSink(capacity, false) {
   file_ = file;
   ok_ = file_ != nullptr;
+  sync_ = sync != nullptr ? sync : ::fdatasync;
 }
 
 ModelSink::ModelSink(std::string& memory, std::size_t capacity) : ModelSink(capacity, false) {
@@ -80,7 +82,12 @@ void ModelSink::push_to_disk() {
   const off_t end = lseek(fd, 0, SEEK_CUR);
   if (end <= pushed_end_) return;
   sync_file_range(fd, pushed_end_, end - pushed_end_, SYNC_FILE_RANGE_WRITE);
+  unsynced_ += static_cast<std::uint64_t>(end - pushed_end_);
   pushed_end_ = end;
+  if (unsynced_ < kSyncBytes) return;
+  unsynced_ = 0;
+  if (!flusher_) flusher_ = std::make_unique<DiskFlusher>(fd, sync_);
+  flusher_->request();
 }
 
 void ModelSink::drain() {
@@ -102,6 +109,12 @@ bool ModelSink::flush() {
   if (holding_) return ok_;
   drain();
   if (ok_ && file_ && std::fflush(file_) != 0) ok_ = false;
+  if (flusher_) {
+    if (const int error = flusher_->settle(); error != 0 && ok_) {
+      ok_ = false;
+      errno = error;
+    }
+  }
   return ok_;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "model_formats/disk_flusher.h"
+
 namespace hlm {
 
 // Bytes still in the buffer when the sink goes away are dropped: callers
@@ -25,8 +27,10 @@ class ModelSink {
   // copied into the buffer.
   static constexpr std::size_t kDirectWrite = std::size_t{64} << 10;
 
-  // Streams into `file`, which stays owned by the caller.
-  explicit ModelSink(std::FILE* file, std::size_t capacity = kDefaultCapacity);
+  // Streams into `file`, which stays owned by the caller and open while the
+  // sink lives; `sync` syncs it in steps as it grows (another for tests).
+  explicit ModelSink(std::FILE* file, std::size_t capacity = kDefaultCapacity,
+                     DiskFlusher::Sync sync = nullptr);
   // Streams into `memory` (appended to).
   explicit ModelSink(std::string& memory, std::size_t capacity = kDefaultCapacity);
   // Keeps every byte in its own buffer, grown as needed, until taken with
@@ -53,7 +57,8 @@ class ModelSink {
   // position stays at the end. False (and the sink failed) when the range
   // was never written.
   bool patch(std::uint64_t offset, const unsigned char* data, std::size_t size);
-  // Hands the buffer to the destination; false once any write has failed.
+  // Hands the buffer to the destination and waits for the syncs under way;
+  // false once any write or sync has failed (errno then tells why).
   bool flush();
   bool ok() const { return ok_; }
   // Bytes appended so far.
@@ -70,8 +75,10 @@ class ModelSink {
   bool write_out(const char* data, std::size_t size);
   void push_to_disk();
 
-  // Bytes written to a file between two pushes to the disk.
+  // Bytes written to a file between two pushes to the disk, and between two
+  // syncs on the flusher's thread.
   static constexpr std::uint64_t kPushBytes = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kSyncBytes = std::uint64_t{64} << 20;
 
   std::FILE* file_ = nullptr;
   std::string* memory_ = nullptr;
@@ -86,6 +93,9 @@ class ModelSink {
   bool ok_ = true;
   std::uint64_t unpushed_ = 0;   // written to the file since the last push
   std::int64_t pushed_end_ = 0;  // the file's bytes before this offset were pushed
+  std::uint64_t unsynced_ = 0;   // pushed since the last sync was asked for
+  DiskFlusher::Sync sync_ = nullptr;
+  std::unique_ptr<DiskFlusher> flusher_;  // made for a file that grows past kSyncBytes
 };
 
 }  // namespace hlm
