@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/text_count.h"
+
 namespace hlm::hlmhost {
 namespace {
 
@@ -22,7 +24,8 @@ namespace fs = std::filesystem;
 // after the watch began may carry a time just before it.
 constexpr std::int64_t kClockSlackNs = 50'000'000;
 constexpr std::size_t kPolygonRecordBytes = 145;  // binary polygon triangle
-constexpr std::size_t kPolygonLinesPerTriangle = 7;
+constexpr std::uint64_t kPolygonHeaderLines = 4;
+constexpr std::uint64_t kPolygonLinesPerTriangle = 7;
 constexpr std::uintmax_t kStlHeaderBytes = 84;
 constexpr std::uintmax_t kStlRecordBytes = 50;
 
@@ -73,26 +76,6 @@ void for_each_line(const std::string& path, Each each) {
   if (!partial.empty()) each(std::string_view(partial));
 }
 
-// How often `needle` occurs in the file, read in large pieces.
-std::uint64_t count_occurrences(const std::string& path, std::string_view needle) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> buffer(std::size_t{1} << 20);
-  std::size_t kept = 0;  // the end of the last piece, where a needle may begin
-  std::uint64_t n = 0;
-  while (in) {
-    in.read(buffer.data() + kept, static_cast<std::streamsize>(buffer.size() - kept));
-    const std::string_view piece(buffer.data(), kept + static_cast<std::size_t>(in.gcount()));
-    std::size_t from = 0;
-    for (std::size_t at; (at = piece.find(needle, from)) != std::string_view::npos;
-         from = at + needle.size()) {
-      ++n;
-    }
-    kept = std::min(piece.size() - from, needle.size() - 1);
-    std::memmove(buffer.data(), piece.data() + piece.size() - kept, kept);
-  }
-  return n;
-}
-
 // Lines of the file for which `counts` says yes, after the first `skip`.
 template <typename Counts>
 std::uint64_t count_lines(const std::string& path, std::size_t skip, Counts counts) {
@@ -116,7 +99,7 @@ void describe_polygon(WrittenFile& file) {
   // Four header lines; the fourth ends with the text flag.
   const std::string head = first_bytes(file.path, 256);
   std::size_t end = 0;
-  for (std::size_t line = 0, from = 0; line < 4; ++line, from = end + 1) {
+  for (std::uint64_t line = 0, from = 0; line < kPolygonHeaderLines; ++line, from = end + 1) {
     end = head.find('\n', from);
     if (end == std::string::npos) return;
   }
@@ -124,8 +107,9 @@ void describe_polygon(WrittenFile& file) {
   file.format = text ? "polygon text" : "polygon binary";
   file.count_name = "triangles";
   if (text) {
+    const std::uint64_t lines = lines_in_file(file.path);
     file.count =
-        count_lines(file.path, 4, [](std::string_view) { return true; }) / kPolygonLinesPerTriangle;
+        (lines > kPolygonHeaderLines ? lines - kPolygonHeaderLines : 0) / kPolygonLinesPerTriangle;
   } else {
     file.count = (file.bytes - (end + 1)) / kPolygonRecordBytes;
   }
@@ -147,7 +131,7 @@ void describe_stl(WrittenFile& file) {
   file.format = "STL text";
   file.count_name = "triangles";
   // Every facet begins with these words, and no other line holds them.
-  file.count = count_occurrences(file.path, "facet normal ");
+  file.count = count_in_file(file.path, "facet normal ");
 }
 
 }  // namespace
