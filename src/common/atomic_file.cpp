@@ -207,8 +207,7 @@ bool AtomicFile::commit() {
   std::FILE* file = file_.get();
   if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) ok = note_failure("write", errno);
   // The data must be on disk before the rename makes it the target.
-  const bool replacing = unnamed_ || !temp_.empty();
-  if (ok && replacing && fsync(fileno(file)) != 0) ok = note_failure("write", errno);
+  if (ok && synced_on_commit() && fsync(fileno(file)) != 0) ok = note_failure("write", errno);
   if (ok && unnamed_) ok = link_into_place();
   file = file_.release();
   if (std::fclose(file) != 0 && ok) ok = note_failure("close", errno);

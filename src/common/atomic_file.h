@@ -78,6 +78,9 @@ class AtomicFile : public OutputFileName {
   bool commit();
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
+  // Whether commit() syncs the file before putting it in place: a file
+  // written in place (a device) is not synced.
+  bool synced_on_commit() const { return unnamed_ || !temp_.empty(); }
 
   // path(), error() ("cannot <step> <kind> <path>: <cause>") and cause()
   // as OutputFileName's.

@@ -1,5 +1,7 @@
 #include "model_formats/model_file_output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -11,7 +13,9 @@ ModelFileOutput::ModelFileOutput(std::string_view path) : file_(expanded_path(pa
   if (!file_.is_open()) return;
   // The sink does the buffering; stdio would only copy again.
   std::setvbuf(file_.stream(), nullptr, _IONBF, 0);
-  sink_ = std::make_unique<ModelSink>(file_.stream());
+  // Synced when committed, a large file is synced in steps as it grows.
+  sink_ = std::make_unique<ModelSink>(file_.stream(), ModelSink::kDefaultCapacity,
+                                      file_.synced_on_commit() ? ::fdatasync : nullptr);
 }
 
 bool ModelFileOutput::commit() {

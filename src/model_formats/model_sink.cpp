@@ -29,7 +29,7 @@ ModelSink::ModelSink(std::FILE* file, std::size_t capacity, DiskFlusher::Sync sy
     : ModelSink(capacity, false) {
   file_ = file;
   ok_ = file_ != nullptr;
-  sync_ = sync != nullptr ? sync : ::fdatasync;
+  sync_ = sync;
 }
 
 ModelSink::ModelSink(std::string& memory, std::size_t capacity) : ModelSink(capacity, false) {
@@ -84,7 +84,7 @@ void ModelSink::push_to_disk() {
   sync_file_range(fd, pushed_end_, end - pushed_end_, SYNC_FILE_RANGE_WRITE);
   unsynced_ += static_cast<std::uint64_t>(end - pushed_end_);
   pushed_end_ = end;
-  if (unsynced_ < kSyncBytes) return;
+  if (sync_ == nullptr || unsynced_ < kSyncBytes) return;
   unsynced_ = 0;
   if (!flusher_) flusher_ = std::make_unique<DiskFlusher>(fd, sync_);
   flusher_->request();

@@ -264,6 +264,7 @@ TEST_F(OutputTargetTest, NamesThatAreNoRegularFileAreRefusedWithoutWaiting) {
   // A character device is still written where it is.
   AtomicFile null("/dev/null");
   ASSERT_TRUE(null.is_open()) << null.error();
+  EXPECT_FALSE(null.synced_on_commit());
   null.write("discarded\n");
   EXPECT_TRUE(null.commit());
   HostWrittenFile host_null("/dev/null");
@@ -431,6 +432,7 @@ TEST_F(OutputTargetTest, UnnamedAndNamedTemporariesCommitAlike) {
     AtomicFile file(path);
     ASSERT_TRUE(file.is_open()) << file.error();
     file.write("complete\n");
+    EXPECT_TRUE(file.synced_on_commit());
     // Nothing but the target is in the folder while an unnamed one is written.
     if (unnamed) {
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"lib.tls"});
