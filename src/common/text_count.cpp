@@ -71,6 +71,23 @@ class OpenFile {
   int fd_;
 };
 
+// Occurrences in the whole open file of `size` bytes: two halves on two
+// threads once it is large.
+std::uint64_t count_in_open_file(int fd, std::uint64_t size, std::string_view needle) {
+  if (size < kTwoThreads) return count_in_range(fd, needle, 0, size);
+  const std::uint64_t half = size / 2;
+  std::uint64_t first = 0;
+  std::thread reader;
+  try {
+    reader = std::thread([&] { first = count_in_range(fd, needle, 0, half); });
+  } catch (const std::system_error&) {  // no thread to be had: one reads it all
+    first = count_in_range(fd, needle, 0, half);
+  }
+  const std::uint64_t second = count_in_range(fd, needle, half, size);
+  if (reader.joinable()) reader.join();
+  return first + second;
+}
+
 }  // namespace
 
 std::uint64_t count_in_file(const std::string& path, std::string_view needle) {
@@ -78,28 +95,20 @@ std::uint64_t count_in_file(const std::string& path, std::string_view needle) {
   const OpenFile file(path);
   struct stat info {};
   if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size < kTwoThreads) return count_in_range(file.fd(), needle, 0, size);
-  const std::uint64_t half = size / 2;
-  std::uint64_t first = 0;
-  std::thread reader;
-  try {
-    reader = std::thread([&] { first = count_in_range(file.fd(), needle, 0, half); });
-  } catch (const std::system_error&) {  // no thread to be had: one reads it all
-    first = count_in_range(file.fd(), needle, 0, half);
-  }
-  const std::uint64_t second = count_in_range(file.fd(), needle, half, size);
-  if (reader.joinable()) reader.join();
-  return first + second;
+  return count_in_open_file(file.fd(), static_cast<std::uint64_t>(info.st_size), needle);
 }
 
 std::uint64_t lines_in_file(const std::string& path) {
   const OpenFile file(path);
   struct stat info {};
-  if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0 || info.st_size == 0) return 0;
+  if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size == 0) {
+    return 0;
+  }
   char last = '\n';
   if (::pread(file.fd(), &last, 1, info.st_size - 1) != 1) return 0;
-  return count_in_file(path, "\n") + (last == '\n' ? 0 : 1);
+  return count_in_open_file(file.fd(), static_cast<std::uint64_t>(info.st_size), "\n") +
+         (last == '\n' ? 0 : 1);
 }
 
 }  // namespace hlm

@@ -47,15 +47,15 @@ class TriangleStream {
  private:
   using Block = std::unique_ptr<ModelSink>;  // a holding sink
 
-  void submit();
-  void write_blocks();
-  ModelSink& out_;
-  const int format_;
-  const bool text_;
   // Moves the staged text into the current block: whole cache lines of it,
   // or `everything`.
   void unstage(bool everything);
+  void submit();
+  void write_blocks();
 
+  ModelSink& out_;
+  const int format_;
+  const bool text_;
   Block current_;
   std::unique_ptr<ModelSink> staging_;  // a holding sink
   std::unique_ptr<VectorTexts> texts_;
