@@ -6,6 +6,7 @@
 
 #include "common/number_text.h"
 #include "model_formats/binary_numbers.h"
+#include "model_formats/vector_text_avx512.h"
 
 namespace hlm {
 
@@ -42,6 +43,11 @@ unsigned char* store_be_vector(unsigned char* out, const Vec3& v) {
 }  // namespace
 
 char* format_vector(char* out, const Vec3& v) {
+  static const bool avx512 = vector_text_avx512_supported();
+  if (avx512) {
+    // The room at `out` for three of the longest numbers allows its store.
+    if (char* const end = format_vector_avx512(out, v)) return end;
+  }
   out = format_fixed6(out, v[0]);
   *out++ = ' ';
   out = format_fixed6(out, v[1]);
