@@ -102,8 +102,9 @@ format_vector_avx512(char* out, const Vec3& v) {
   const __m256d last_two = _mm256_fnmadd_pd(hundreds, _mm256_set1_pd(100.0), millionths);
 
   // Eight digits (integer part, four decimals) in each 64-bit lane, as
-  // ASCII, most significant first in memory: radix 10^4 split into 100s,
-  // then into 10s, each step on all fields at once.
+  // ASCII, most significant first in memory: the steps of eight_digits in
+  // common/fixed6.cpp (radix 10^4 split into 100s, then into 10s), lane by
+  // lane; the two must change together.
   const __m256i merged = _mm256_or_si256(_mm256_cvttpd_epu64(integer),
                                          _mm256_slli_epi64(_mm256_cvttpd_epu64(hundreds), 32));
   const __m256i high_pairs =
