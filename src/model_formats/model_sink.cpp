@@ -67,7 +67,10 @@ bool ModelSink::write_out(const char* data, std::size_t size) {
   }
   if (!file_ || output_fwrite(file_, data, size) != size) return false;
   unpushed_ += size;
-  if (unpushed_ >= kPushBytes) push_to_disk();
+  // Pushing only readies the sync at the end: a file that is not synced
+  // (written in place) is left to the kernel's own writeback, which costs
+  // the writing thread nothing.
+  if (sync_ != nullptr && unpushed_ >= kPushBytes) push_to_disk();
   return true;
 }
 

@@ -28,8 +28,9 @@ class ModelSink {
   static constexpr std::size_t kDirectWrite = std::size_t{64} << 10;
 
   // Streams into `file`, which stays owned by the caller and open while the
-  // sink lives. With `sync` (fdatasync; another for tests) the file is
-  // synced in steps as it grows, for a file that is synced when complete.
+  // sink lives. With `sync` (fdatasync; another for tests), for a file that
+  // is synced when complete, the file is pushed to the disk and synced in
+  // steps as it grows.
   explicit ModelSink(std::FILE* file, std::size_t capacity = kDefaultCapacity,
                      DiskFlusher::Sync sync = nullptr);
   // Streams into `memory` (appended to).
