@@ -185,6 +185,8 @@ TEST_F(CadSolidTest, OneCoreAndTwoGiveTheSameMesh) {
   const tag_t solid = step_solid("PIECES", pieces);
   set_parallel_meshing(false);
   const std::vector<Facet> one = facets_of(solid, 0.05);
+  // The mesh's own bounds, which two cores gather in pieces.
+  const auto one_box = solid_facets(session().solids.at(solid), 0.05)->bounds();
   reset();
   create_part("/p.prt", 1);
   const tag_t again = add_file_solid("PIECES", SolidSource::kStep, dir / "PIECES.step");
@@ -193,9 +195,46 @@ TEST_F(CadSolidTest, OneCoreAndTwoGiveTheSameMesh) {
   ASSERT_GT(one.size(), 1000u);
   ASSERT_EQ(one.size(), two.size());
   EXPECT_EQ(bounds_of(one), bounds_of(two));
+  EXPECT_EQ(one_box, solid_facets(session().solids.at(again), 0.05)->bounds());
+  EXPECT_EQ(one_box, bounds_of(one));
   for (std::size_t i = 0; i < one.size(); ++i) {
     ASSERT_EQ(one[i].vertices, two[i].vertices) << i;
     ASSERT_EQ(one[i].normals, two[i].normals) << i;
+  }
+}
+
+TEST_F(CadSolidTest, EveryFacetLiesOnOneFaceAndPointsOut) {
+  // The six faces of a box go one after another into one mesh, each face's
+  // facets pointing at its own nodes; on one core and on two.
+  create_part("/p.prt", 1);
+  const Vec3 low{-10, -20, -5}, high{10, 20, 5};
+  for (bool parallel : {false, true}) {
+    set_parallel_meshing(parallel);
+    const tag_t box = step_solid(
+        parallel ? "BOX2" : "BOX1",
+        BRepPrimAPI_MakeBox(gp_Pnt(low[0], low[1], low[2]), gp_Pnt(high[0], high[1], high[2]))
+            .Shape());
+    const std::vector<Facet> facets = facets_of(box, 0.01);
+    ASSERT_GE(facets.size(), 12u);
+    for (std::size_t i = 0; i < facets.size(); ++i) {
+      const Facet& f = facets[i];
+      const Vec3 winding =
+          cross(minus(f.vertices[1], f.vertices[0]), minus(f.vertices[2], f.vertices[0]));
+      int faces_holding = 0;
+      for (int k = 0; k < 3; ++k) {
+        for (const double side : {-1.0, 1.0}) {
+          const double plane = side < 0 ? low[k] : high[k];
+          bool on_plane = true;
+          for (const Vec3& v : f.vertices) on_plane = on_plane && std::abs(v[k] - plane) < 1e-9;
+          if (!on_plane) continue;
+          ++faces_holding;
+          EXPECT_GT(winding[k] * side, 0.0) << "facet " << i << " wound inward";
+          for (const Vec3& n : f.normals) EXPECT_NEAR(n[k], side, 1e-12) << "facet " << i;
+        }
+      }
+      EXPECT_EQ(faces_holding, 1) << "facet " << i << " is not on one face of the box"
+                                  << (parallel ? " (two cores)" : "");
+    }
   }
 }
 

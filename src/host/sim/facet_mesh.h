@@ -55,9 +55,9 @@ struct FacetMesh {
   // - a tessellated solid: nodes in the solid's coordinates, each with its
   //   surface normal (NaN where the surface has none), and each facet as
   //   three node indices, wound outward.
-  std::vector<Vec3> nodes;
-  std::vector<Vec3> node_normals;
-  std::vector<std::array<std::uint32_t, 3>> node_facets;
+  BulkVector<Vec3> nodes;
+  BulkVector<Vec3> node_normals;
+  BulkVector<std::array<std::uint32_t, 3>> node_facets;
 
   // Inline triangles may bring their own vertex normals, 9 per facet.
   std::vector<double> corner_normals;
