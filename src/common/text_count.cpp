@@ -1,11 +1,18 @@
 #include "common/text_count.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -30,13 +37,78 @@ std::size_t read_at(int fd, char* to, std::size_t size, std::uint64_t offset) {
   return got;
 }
 
-std::uint64_t count_in_piece(std::string_view piece, std::string_view needle, std::size_t starts) {
-  if (needle.size() == 1) {
-    return static_cast<std::uint64_t>(
-        std::count(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(starts), needle[0]));
-  }
+// Bytes equal to `c` in [p, p + size). SSE2 is part of every x86-64
+// processor; std::count, which g++ does not vectorise at -O2, reads a few
+// bytes a cycle.
+std::uint64_t count_byte(const char* p, std::size_t size, char c) {
   std::uint64_t n = 0;
-  for (std::size_t at = 0; (at = piece.find(needle, at)) < starts; at += needle.size()) ++n;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  while (size - i >= 16) {
+    // Each byte lane counts up to 255 blocks before the lanes are summed.
+    const std::size_t blocks = std::min<std::size_t>((size - i) / 16, 255);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, wanted));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    n += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i < size; ++i) n += p[i] == c ? 1 : 0;
+  return n;
+}
+
+// Whether the `size` bytes at `a` and `b` are the same: a needle of 8 to 16
+// bytes (as "facet normal ") with two loads each, not a call.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+  if (size < 8 || size > 16) return std::memcmp(a, b, size) == 0;
+  std::uint64_t a_head, b_head, a_tail, b_tail;
+  std::memcpy(&a_head, a, 8);
+  std::memcpy(&b_head, b, 8);
+  std::memcpy(&a_tail, a + size - 8, 8);
+  std::memcpy(&b_tail, b + size - 8, 8);
+  return ((a_head ^ b_head) | (a_tail ^ b_tail)) == 0;
+}
+
+// Occurrences of `needle` that begin before `starts` in `piece`, found from
+// the left and each skipped whole, as std::string_view::find finds them. A
+// place is looked at only where the needle's first and last bytes both
+// match, found sixteen places at a time; in a model file few other places
+// pass that test.
+std::uint64_t count_in_piece(std::string_view piece, std::string_view needle, std::size_t starts) {
+  const char* const p = piece.data();
+  if (needle.size() == 1) return count_byte(p, starts, needle[0]);
+  const std::size_t length = needle.size();
+  if (piece.size() < length) return 0;
+  const std::size_t end = std::min(starts, piece.size() - length + 1);  // of the places
+  std::uint64_t n = 0;
+  std::size_t free_from = 0;  // places before it are inside the last occurrence
+  const auto found = [&](std::size_t at) {
+    if (at < free_from || !same_bytes(p + at, needle.data(), length)) return;
+    ++n;
+    free_from = at + length;
+  };
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle.front());
+  const __m128i last = _mm_set1_epi8(needle.back());
+  // The last byte of the sixteenth place's needle is the piece's last at most.
+  for (; at + 16 <= end; at += 16) {
+    const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + length - 1));
+    auto both = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
+    for (; both != 0; both &= both - 1)
+      found(at + static_cast<std::size_t>(std::countr_zero(both)));
+  }
+#endif
+  for (; at < end; ++at) {
+    if (p[at] == needle.front() && p[at + length - 1] == needle.back()) found(at);
+  }
   return n;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ TEST(TextCount, LinesWithAndWithoutAFinalNewline) {
       {"one\n", 1},
       {"one\ntwo", 2},
       {"one\n\n\n", 3},
+      // Nothing but newlines: more than 255 at every place of a 16-byte block.
+      {std::string(5000, '\n'), 5000},
       {many, count_in(many, "\n")},
       {many + "tail", count_in(many, "\n") + 1},
   };
@@ -92,6 +95,55 @@ TEST(TextCount, LinesWithAndWithoutAFinalNewline) {
     SCOPED_TRACE(c.text.substr(0, 20));
     hlm_test::write_file(dir / "text", c.text);
     EXPECT_EQ(lines_in_file(dir / "text"), c.lines);
+  }
+}
+
+TEST(TextCount, EveryNeedleIsCountedAsFindCountsIt) {
+  // Texts drawn from the needle's own bytes and a few others, so that its
+  // first and last bytes meet often with something else between them (near
+  // misses placed on purpose too), and occurrences crowd each other (a needle that overlaps itself
+  // is counted as find() finds it, each skipped whole); bytes above 127 included.
+  struct Case {
+    std::string needle;
+    std::string others;
+    // Only in a file read in one piece: pieces and halves are counted apart,
+    // which only a needle that overlaps itself can tell.
+    bool overlaps_itself = false;
+  };
+  const std::vector<Case> cases = {
+      {"\n", "ab"},
+      {"\xff", "\x7f\x80"},
+      {"ab", "a"},
+      {"aa", "b", true},
+      {"facet normal ", "f \n"},
+      {"f\x80\x90"
+       "f",
+       "\x90"},
+      {"sixteen bytes!!!", "s! "},
+      {"seventeen bytes!!", "s! "},
+      {"a needle longer than one block of sixteen", "a "},
+  };
+  std::mt19937 random(13);
+  hlm_test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.needle);
+    const std::string alphabet = c.needle + c.others;
+    // Small (one thread, one piece) and large (two threads, many pieces).
+    for (const std::size_t size : {std::size_t{1000}, 9 * kMiB + 7}) {
+      if (c.overlaps_itself && size > kMiB) continue;
+      std::string text(size, ' ');
+      for (char& byte : text) byte = alphabet[random() % alphabet.size()];
+      // Whole needles too, at places of every remainder by sixteen, and
+      // between them near misses: the needle with one byte changed.
+      std::size_t placed = 0;
+      for (std::size_t at = 0; at + c.needle.size() <= size; at += 97 + at % 16, ++placed) {
+        std::string piece = c.needle;
+        if (placed % 2 == 1) piece[placed / 2 % piece.size()] ^= 1;
+        text.replace(at, piece.size(), piece);
+      }
+      hlm_test::write_file(dir / "text", text);
+      EXPECT_EQ(count_in_file(dir / "text", c.needle), count_in(text, c.needle)) << size;
+    }
   }
 }
 
