@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -62,18 +61,6 @@ std::uint64_t count_byte(const char* p, std::size_t size, char c) {
   return n;
 }
 
-// Whether the `size` bytes at `a` and `b` are the same: a needle of 8 to 16
-// bytes (as "facet normal ") with two loads each, not a call.
-bool same_bytes(const char* a, const char* b, std::size_t size) {
-  if (size < 8 || size > 16) return std::memcmp(a, b, size) == 0;
-  std::uint64_t a_head, b_head, a_tail, b_tail;
-  std::memcpy(&a_head, a, 8);
-  std::memcpy(&b_head, b, 8);
-  std::memcpy(&a_tail, a + size - 8, 8);
-  std::memcpy(&b_tail, b + size - 8, 8);
-  return ((a_head ^ b_head) | (a_tail ^ b_tail)) == 0;
-}
-
 // Occurrences of `needle` that begin before `starts` in `piece`, found from
 // the left and each skipped whole, as std::string_view::find finds them. A
 // place is looked at only where the needle's first and last bytes both
@@ -88,7 +75,8 @@ std::uint64_t count_in_piece(std::string_view piece, std::string_view needle, st
   std::uint64_t n = 0;
   std::size_t free_from = 0;  // places before it are inside the last occurrence
   const auto found = [&](std::size_t at) {
-    if (at < free_from || !same_bytes(p + at, needle.data(), length)) return;
+    // The first and last bytes matched already.
+    if (at < free_from || std::memcmp(p + at + 1, needle.data() + 1, length - 2) != 0) return;
     ++n;
     free_from = at + length;
   };

@@ -101,8 +101,9 @@ TEST(TextCount, LinesWithAndWithoutAFinalNewline) {
 TEST(TextCount, EveryNeedleIsCountedAsFindCountsIt) {
   // Texts drawn from the needle's own bytes and a few others, so that its
   // first and last bytes meet often with something else between them (near
-  // misses placed on purpose too), and occurrences crowd each other (a needle that overlaps itself
-  // is counted as find() finds it, each skipped whole); bytes above 127 included.
+  // misses placed on purpose too), and occurrences crowd each other (a
+  // needle that overlaps itself is counted as find() finds it, each skipped
+  // whole); bytes above 127 included.
   struct Case {
     std::string needle;
     std::string others;
