@@ -42,9 +42,17 @@ unsigned char* store_be_vector(unsigned char* out, const Vec3& v) {
 
 }  // namespace
 
+namespace {
+
+bool avx512_text() {
+  static const bool supported = vector_text_avx512_supported();
+  return supported;
+}
+
+}  // namespace
+
 char* format_vector(char* out, const Vec3& v) {
-  static const bool avx512 = vector_text_avx512_supported();
-  if (avx512) {
+  if (avx512_text()) {
     // The room at `out` for three of the longest numbers allows its store.
     if (char* const end = format_vector_avx512(out, v)) return end;
   }
@@ -60,6 +68,15 @@ VectorTexts::VectorTexts() : entries_(std::size_t{1} << kBits) {
 }
 
 char* VectorTexts::format(Entry& entry, char* out, const Vec3& v) {
+  static_assert(kAvx512VectorMaxChars <= sizeof entry.text);
+  if (avx512_text()) {
+    // The text goes into the entry from the register it was made in.
+    if (char* const end = format_vector_avx512(out, entry.text, v)) {
+      std::memcpy(entry.key, v.data(), sizeof entry.key);
+      entry.length = static_cast<std::uint8_t>(end - out);
+      return end;
+    }
+  }
   char* const end = format_vector(out, v);
   const auto length = static_cast<std::size_t>(end - out);
   if (length <= sizeof entry.text) {

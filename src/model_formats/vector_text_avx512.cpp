@@ -12,6 +12,12 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
+// The instructions of the functions below, which run only where
+// vector_text_avx512_supported().
+#define AVX512_TEXT \
+  __attribute__((   \
+      target("avx2,fma,bmi2,popcnt,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vbmi2")))
+
 namespace hlm {
 namespace {
 
@@ -52,8 +58,7 @@ alignas(64) constexpr std::array<char, 64> kTemplate = [] {
 constexpr std::uint64_t each_slot(std::uint64_t bits) {
   return bits | bits << kSlot | bits << (2 * kSlot);
 }
-constexpr std::uint64_t kDigitBytes = each_slot(0x0FDE);     // 1-4 and 6-11
-constexpr std::uint64_t kLeadingDigits = each_slot(0x000E);  // 1-3: kept from the first non-zero
+constexpr std::uint64_t kDigitBytes = each_slot(0x0FDE);  // 1-4 and 6-11
 constexpr std::uint64_t kAlwaysKept =
     each_slot(0x0FF0) | std::uint64_t{1} << kSeparator | std::uint64_t{1} << (kSlot + kSeparator);
 constexpr std::uint64_t kSignBytes = each_slot(0x0001);
@@ -69,12 +74,18 @@ bool vector_text_avx512_supported() {
          __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
 }
 
+namespace {
+
+// Bit k set where number k of the vector is at least `bound`.
+AVX512_TEXT inline std::uint64_t lanes_at_least(__m256d numbers, double bound) {
+  return _mm256_cmp_pd_mask(numbers, _mm256_set1_pd(bound), _CMP_GE_OQ) & 0x7;
+}
+
 // The same rules as format_fixed6, lane by lane: round-half-even of the
 // exact product by 10^6, decided without a branch except at a half, which
 // the general formatter settles; then the ten digits of values below 10^4.
-__attribute__((
-    target("avx2,fma,bmi2,popcnt,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx512vbmi2"))) char*
-format_vector_avx512(char* out, const Vec3& v) {
+template <bool Keep>
+AVX512_TEXT inline char* format_line(char* out, const Vec3& v, char* keep) {
   // Exactly the vector's 24 bytes are read.
   const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(v.data())),
                                          _mm_load_sd(v.data() + 2), 1);
@@ -89,6 +100,19 @@ format_vector_avx512(char* out, const Vec3& v) {
   // False for NaN as well.
   const __mmask8 small = _mm256_cmp_pd_mask(micros, _mm256_set1_pd(1e10), _CMP_LT_OQ);
   if ((small & ~half & 0x7) != 0x7) return nullptr;
+
+  // Which bytes are kept follows from the rounded magnitudes alone, long
+  // before the digits are ready, so the caller's next line does not wait
+  // for them: an integer digit is kept once the number reaches its place
+  // (micros is a whole number, so the comparisons are exact), the last one
+  // always; the sign where the number's sign bit is set ("-0.000000", as
+  // printf writes it).
+  const auto sign_bits = static_cast<std::uint64_t>(_mm256_movemask_pd(x)) & 0x7;
+  const std::uint64_t kept = kAlwaysKept | _pdep_u64(sign_bits, kSignBytes) |
+                             _pdep_u64(lanes_at_least(micros, 1e9), each_slot(0x0002)) |
+                             _pdep_u64(lanes_at_least(micros, 1e8), each_slot(0x0004)) |
+                             _pdep_u64(lanes_at_least(micros, 1e7), each_slot(0x0008));
+  const auto length = static_cast<unsigned>(_mm_popcnt_u64(kept));
 
   // Integer part and millionths, exact in doubles: a quotient of integers
   // below 10^10 by 10^6 that is not whole is at least 10^-6 from the next
@@ -132,17 +156,22 @@ format_vector_avx512(char* out, const Vec3& v) {
   const __m512i line =
       _mm512_mask_blend_epi8(kDigitBytes, _mm512_load_si512(kTemplate.data()), digits);
 
-  // An integer digit is kept once a non-zero one came before it or it is
-  // the last; the sign where the number's sign bit is set ("-0.000000", as
-  // printf writes it).
-  const std::uint64_t zeros = _mm512_cmpeq_epi8_mask(line, _mm512_set1_epi8('0'));
-  const std::uint64_t non_zero = kLeadingDigits & ~zeros;
-  const std::uint64_t leading = (non_zero | non_zero << 1 | non_zero << 2) & kLeadingDigits;
-  const auto sign_bits = static_cast<std::uint64_t>(_mm256_movemask_pd(x));
-  const std::uint64_t signs = _pdep_u64(sign_bits, kSignBytes);
-  const std::uint64_t kept = leading | kAlwaysKept | signs;
-  _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, line));
-  return out + _mm_popcnt_u64(kept);
+  const __m512i text = _mm512_maskz_compress_epi8(kept, line);
+  _mm512_storeu_si512(out, text);
+  // From the register: read back from `out`, the text would wait for the
+  // wide store above to reach the cache.
+  if constexpr (Keep) _mm512_mask_storeu_epi8(keep, _bzhi_u64(~std::uint64_t{0}, length), text);
+  return out + length;
+}
+
+}  // namespace
+
+AVX512_TEXT char* format_vector_avx512(char* out, const Vec3& v) {
+  return format_line<false>(out, v, nullptr);
+}
+
+AVX512_TEXT char* format_vector_avx512(char* out, char* keep, const Vec3& v) {
+  return format_line<true>(out, v, keep);
 }
 
 }  // namespace hlm
@@ -153,6 +182,7 @@ namespace hlm {
 
 bool vector_text_avx512_supported() { return false; }
 char* format_vector_avx512(char*, const Vec3&) { return nullptr; }
+char* format_vector_avx512(char*, char*, const Vec3&) { return nullptr; }
 
 }  // namespace hlm
 

@@ -1,7 +1,8 @@
 // A vector line of the text model files ("%lf %lf %lf") against C's printf,
 // through the formatter the writers use and through the AVX-512 formatter
 // directly: its fast path must give printf's bytes, and leave to the
-// general formatter exactly the numbers it cannot settle.
+// general formatter exactly the numbers it cannot settle; the copy it keeps
+// for the writers' cache of vector texts must be the same text.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -109,6 +110,24 @@ TEST(VectorText, Avx512FormatsWhatItCanAsPrintfAndLeavesTheRest) {
     // sanitizer sees any byte written past it.
     std::vector<char> room(64);
     const char* const end = format_vector_avx512(room.data(), v);
+    // The overload that keeps a copy (the vector-text cache's entry): the
+    // same text, the same path, the copy whole and nothing written past it.
+    std::vector<char> room_too(64);
+    std::vector<char> keep(kAvx512VectorMaxChars + 16, '#');
+    const char* const end_too = format_vector_avx512(room_too.data(), keep.data(), v);
+    const std::size_t length = end ? static_cast<std::size_t>(end - room.data()) : 0;
+    const std::string kept(keep.data(), keep.size());
+    const std::string expected_keep =
+        std::string(room.data(), length) + std::string(keep.size() - length, '#');
+    if ((end_too == nullptr) != (end == nullptr) ||
+        (end && (end_too - room_too.data() != end - room.data() ||
+                 std::string(room_too.data(), length) != std::string(room.data(), length))) ||
+        kept != expected_keep) {
+      if (++mismatches <= 5) {
+        ADD_FAILURE() << printf_vector(v) << ": kept \"" << kept << "\", expected \""
+                      << expected_keep << "\"";
+      }
+    }
     const bool general = needs_general_formatter(v[0]) || needs_general_formatter(v[1]) ||
                          needs_general_formatter(v[2]);
     if ((end == nullptr) != general) {
