@@ -1,11 +1,8 @@
 #include "model_formats/triangle_stream.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
-
-#include "model_formats/streaming_copy.h"
 
 namespace hlm {
 namespace {
@@ -15,12 +12,23 @@ namespace {
 constexpr std::size_t kQueuedBlocks = 4;
 // A block's room: a full block and the longest record that can end it.
 constexpr std::size_t kBlockCapacity = TriangleStream::kBlockBytes + (std::size_t{64} << 10);
-// Records are formatted into a staging buffer this large, which stays in the
-// caller's cache, and then moved into the block past the cache. Formatted
-// straight into the block, every line the caller wrote was a line the
-// writing thread had last read, on the other core.
-constexpr std::size_t kStagingBytes = std::size_t{16} << 10;
+// Every line of a block that the caller is about to format into was last
+// read by the writing thread, on the other core, and taking it over takes a
+// round trip there. Each line is asked for, for writing, this far ahead of
+// the records, so that the round trips overlap the formatting instead of
+// stalling it. (Formatting into a small buffer that stays in the caller's
+// cache and copying that on past the cache measured slower than this.)
+constexpr std::size_t kAheadBytes = std::size_t{8} << 10;
 constexpr std::size_t kCacheLine = 64;
+
+void prefetch_for_writing(const char* line) {
+#if defined(__x86_64__)
+  // PREFETCHW; a no-op on the rare x86-64 processor without it.
+  asm volatile("prefetchw %0" : : "m"(*line));
+#else
+  __builtin_prefetch(line, 1);
+#endif
+}
 
 }  // namespace
 
@@ -39,37 +47,21 @@ void TriangleStream::add(const Vec3& p1, const Vec3& p2, const Vec3& p3, const V
                          const Vec3* n2, const Vec3* n3) {
   if (!current_) {
     current_ = std::make_unique<ModelSink>(kBlockCapacity);
-    staging_ = std::make_unique<ModelSink>(kStagingBytes + ModelSink::kMaxReserve);
+    prefetched_ = 0;
     if (text_) texts_ = std::make_unique<VectorTexts>();
   }
   if (text_) {
-    write_polygon_file_data(*staging_, format_, p1, p2, p3, n1, n2, n3, *texts_);
+    write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3, *texts_);
   } else {
-    write_polygon_file_data(*staging_, format_, p1, p2, p3, n1, n2, n3);
+    write_polygon_file_data(*current_, format_, p1, p2, p3, n1, n2, n3);
   }
-  if (staging_->size() >= kStagingBytes) {
-    unstage(false);
-    if (current_->size() >= kBlockBytes) submit();
-  }
-}
-
-void TriangleStream::unstage(bool everything) {
-  const std::string_view text = staging_->held();
-  // Whole lines keep the block's end on a line boundary, so that each copy
-  // fills whole lines of memory.
-  const std::size_t moved = everything ? text.size() : text.size() / kCacheLine * kCacheLine;
-  for (std::size_t done = 0; done < moved;) {
-    const std::size_t piece = std::min(moved - done, ModelSink::kMaxReserve);
-    char* const to = current_->reserve(piece);
-    copy_streaming(to, text.data() + done, piece);
-    current_->commit(to + piece);
-    done += piece;
-  }
-  char rest[kCacheLine];
-  const std::size_t rest_size = text.size() - moved;
-  std::memcpy(rest, text.data() + moved, rest_size);
-  staging_->clear();
-  staging_->write(rest, rest_size);
+  const std::string_view held = current_->held();
+  // Never past the block: the lines after it may be another block's, which
+  // the writing thread is reading.
+  const std::size_t ahead = std::min(held.size() + kAheadBytes, kBlockCapacity);
+  for (; prefetched_ < ahead; prefetched_ += kCacheLine)
+    prefetch_for_writing(held.data() + prefetched_);
+  if (held.size() >= kBlockBytes) submit();
 }
 
 void TriangleStream::submit() {
@@ -88,6 +80,7 @@ void TriangleStream::submit() {
     spare_.pop_back();
     current_->clear();
   }
+  prefetched_ = 0;
 }
 
 void TriangleStream::write_blocks() {
@@ -116,7 +109,6 @@ void TriangleStream::write_blocks() {
 }
 
 void TriangleStream::finish() {
-  if (staging_) unstage(true);
   const bool has_text = current_ && current_->size() > 0;
   if (writer_.joinable()) {
     {
@@ -132,7 +124,6 @@ void TriangleStream::finish() {
     out_.write(text.data(), text.size());
   }
   current_.reset();
-  staging_.reset();
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 

@@ -1,10 +1,9 @@
 // The triangles of one model file, written to its sink in order. The caller
-// formats the records into a small staging buffer that stays in its cache
-// (in the text formats each vector's text is taken from the texts of vectors
-// formatted lately: a mesh's node is in about six triangles) and moves them
-// past the cache into blocks of about a megabyte; once a model is larger
-// than one block, a second thread writes the finished blocks in order while
-// the caller formats the next. The bytes are exactly those of
+// formats the records into blocks of about a megabyte (in the text formats
+// each vector's text is taken from the texts of vectors formatted lately: a
+// mesh's node is in about six triangles); once a model is larger than one
+// block, a second thread writes the finished blocks in order while the
+// caller formats the next. The bytes are exactly those of
 // write_polygon_file_data, and memory stays a few blocks whatever the size.
 #pragma once
 
@@ -47,9 +46,6 @@ class TriangleStream {
  private:
   using Block = std::unique_ptr<ModelSink>;  // a holding sink
 
-  // Moves the staged text into the current block: whole cache lines of it,
-  // or `everything`.
-  void unstage(bool everything);
   void submit();
   void write_blocks();
 
@@ -57,7 +53,7 @@ class TriangleStream {
   const int format_;
   const bool text_;
   Block current_;
-  std::unique_ptr<ModelSink> staging_;  // a holding sink
+  std::size_t prefetched_ = 0;  // the current block's lines before this offset were asked for
   std::unique_ptr<VectorTexts> texts_;
   std::mutex mutex_;
   std::condition_variable changed_;
