@@ -69,7 +69,9 @@ class VectorTexts {
     const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
     const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
     Entry& entry = entries_[hash >> (64 - kBits)];
-    if (entry.length != 0 && entry.key[0] == x && entry.key[1] == y && entry.key[2] == z) {
+    // The keys' differences combined: one branch that a miss can take rather
+    // than three. (An empty entry has length 0 and never matches.)
+    if (((entry.key[0] ^ x) | (entry.key[1] ^ y) | (entry.key[2] ^ z)) == 0 && entry.length != 0) {
       if constexpr (Normal) normal_misses_ = 0;
       // The room at `out` allows copying the whole entry.
       std::memcpy(out, entry.text, sizeof entry.text);
