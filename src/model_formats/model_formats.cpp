@@ -40,13 +40,18 @@ unsigned char* store_be_vector(unsigned char* out, const Vec3& v) {
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 bool avx512_text() {
   static const bool supported = vector_text_avx512_supported();
   return supported;
+}
+
+// "%lf %lf %lf" of `v` by the general number formatter.
+char* format_vector_general(char* out, const Vec3& v) {
+  out = format_fixed6(out, v[0]);
+  *out++ = ' ';
+  out = format_fixed6(out, v[1]);
+  *out++ = ' ';
+  return format_fixed6(out, v[2]);
 }
 
 }  // namespace
@@ -56,11 +61,7 @@ char* format_vector(char* out, const Vec3& v) {
     // The room at `out` for three of the longest numbers allows its store.
     if (char* const end = format_vector_avx512(out, v)) return end;
   }
-  out = format_fixed6(out, v[0]);
-  *out++ = ' ';
-  out = format_fixed6(out, v[1]);
-  *out++ = ' ';
-  return format_fixed6(out, v[2]);
+  return format_vector_general(out, v);
 }
 
 VectorTexts::VectorTexts() : entries_(std::size_t{1} << kBits) {
@@ -69,21 +70,17 @@ VectorTexts::VectorTexts() : entries_(std::size_t{1} << kBits) {
 
 char* VectorTexts::format(Entry& entry, char* out, const Vec3& v) {
   static_assert(kAvx512VectorMaxChars <= sizeof entry.text);
-  if (avx512_text()) {
-    // The text goes into the entry from the register it was made in.
-    if (char* const end = format_vector_avx512(out, entry.text, v)) {
-      std::memcpy(entry.key, v.data(), sizeof entry.key);
-      entry.length = static_cast<std::uint8_t>(end - out);
-      return end;
-    }
-  }
-  char* const end = format_vector(out, v);
-  const auto length = static_cast<std::size_t>(end - out);
-  if (length <= sizeof entry.text) {
-    std::memcpy(entry.key, v.data(), sizeof entry.key);
+  // The fast formatter puts the text into the entry from the register it
+  // was made in; the general one's text is copied in when it fits.
+  char* end = avx512_text() ? format_vector_avx512(out, entry.text, v) : nullptr;
+  if (end == nullptr) {
+    end = format_vector_general(out, v);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length > sizeof entry.text) return end;
     std::memcpy(entry.text, out, length);
-    entry.length = static_cast<std::uint8_t>(length);
   }
+  std::memcpy(entry.key, v.data(), sizeof entry.key);
+  entry.length = static_cast<std::uint8_t>(end - out);
   return end;
 }
 
