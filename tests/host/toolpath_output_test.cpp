@@ -1,6 +1,7 @@
 // Toolpath output: the cutter-location source file and the NC program of a
 // group's operations, unit conversion and the failures of both.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -135,6 +136,27 @@ TEST_F(OutputTest, NcProgramForAKnownPost) {
                                   "M30",
                                   "%",
                               }));
+}
+
+// A regenerated toolpath replaces the old file whole and keeps the
+// permissions it was given; a new one gets those of a plain create.
+TEST_F(OutputTest, RegeneratedFileKeepsItsPermissions) {
+  const std::string file = dir / "program_a.ptp";
+  hlm_test::write_file(file, "old\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(UF_SETUP_generate_program(setup, group, "MILL_3_AXIS", file.c_str(), 1), 0);
+  EXPECT_EQ(read_lines(file).front(), "%");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  const std::string fresh = dir / "fresh.cls";
+  ASSERT_EQ(UF_SETUP_generate_clsf(setup, group, "CLSF_STANDARD", fresh.c_str(), 1), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(dir.entries(), (Lines{"fresh.cls", "program_a.ptp"})) << "no temporary file is left";
 }
 
 TEST_F(OutputTest, PositionsAreConvertedToTheOutputUnits) {

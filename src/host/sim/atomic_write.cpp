@@ -1,5 +1,5 @@
-// The atomic save: mkstemp beside the target, write everything, fsync,
-// rename over the target.
+// The atomic save: mkstemp beside the target, write everything, fsync when
+// asked, rename over the target.
 #include "atomic_write.h"
 
 #include <fcntl.h>
@@ -9,14 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace hlm::sim {
 namespace {
-
-[[noreturn]] void fail(const std::string& path, const char* step, int error) {
-  throw std::runtime_error(path + ": cannot " + step + ": " + std::strerror(error));
-}
 
 // The mode a new file gets, or the mode of the file being replaced.
 mode_t target_mode(const std::string& path) {
@@ -27,43 +22,51 @@ mode_t target_mode(const std::string& path) {
   return 0666 & ~mask;
 }
 
-void write_all(int fd, std::string_view content, const std::string& path) {
+// False with errno set when a write fails.
+bool write_all(int fd, std::string_view content) {
   while (!content.empty()) {
     const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail(path, "write", errno);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
     }
     content.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 }  // namespace
 
-void write_file_atomically(const std::string& path, std::string_view content) {
-  std::string pattern = path + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) fail(path, "create a temporary file", errno);
-  const std::string temporary(name.data());
-  bool open = true;
-  try {
-    if (::fchmod(fd, target_mode(path)) != 0) fail(temporary, "set permissions", errno);
-    write_all(fd, content, temporary);
-    if (::fsync(fd) != 0) fail(temporary, "flush", errno);
-    // Don't retry close on EINTR: the descriptor is released either way.
-    open = false;
-    if (::close(fd) != 0) fail(temporary, "close", errno);
-  } catch (...) {
-    if (open) ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
+std::string ReplaceFailure::message() const {
+  return file + ": cannot " + step + ": " + std::strerror(error);
+}
+
+std::optional<ReplaceFailure> replace_file(const std::string& path, std::string_view content,
+                                           bool sync) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return ReplaceFailure{path, "create a temporary file", errno};
+  std::optional<ReplaceFailure> failure;
+  if (::fchmod(fd, target_mode(path)) != 0) {
+    failure = ReplaceFailure{temporary, "set permissions", errno};
+  } else if (!write_all(fd, content)) {
+    failure = ReplaceFailure{temporary, "write", errno};
+  } else if (sync && ::fsync(fd) != 0) {
+    failure = ReplaceFailure{temporary, "flush", errno};
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    fail(path, "replace the file", error);
+  // Not retried on EINTR: the descriptor is released either way.
+  if (::close(fd) != 0 && !failure) failure = ReplaceFailure{temporary, "close", errno};
+  if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    failure = ReplaceFailure{path, "replace the file", errno};
+  }
+  if (failure) ::unlink(temporary.c_str());
+  return failure;
+}
+
+void write_file_atomically(const std::string& path, std::string_view content) {
+  if (const auto failure = replace_file(path, content, true)) {
+    throw std::runtime_error(failure->message());
   }
 }
 

@@ -10,21 +10,15 @@
 // numbers come from the tool's parameters by its kind. Numbers are written
 // whole at any magnitude, and names cannot leave their record
 // (toolpath_text.h): a document's name or number never adds a line.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "atomic_write.h"
 #include "internal.h"
 #include "toolpath_text.h"
 #include "uf_cam.h"
@@ -160,43 +154,6 @@ std::string nc_text(const std::vector<const Node*>& operations, const std::strin
   return out;
 }
 
-// Writes `text` to a temporary file beside `path` and renames it into
-// place, so that a failed write never leaves a half-written file; "" on
-// success, else the reason.
-std::string write_atomically(const std::string& path, const std::string& text) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path directory =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  // mkstemp makes the file private; give it the mode a plain create would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      const std::string reason = std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return reason;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  // Don't retry close in case of EINTR: the descriptor is gone either way.
-  if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return reason;
-  }
-  return "";
-}
-
 // Checks the common arguments and gathers the group's operations.
 int prepare_output(tag_t setup, tag_t group, const char* file_name, int output_units,
                    std::vector<const Node*>& operations) {
@@ -241,9 +198,10 @@ int check_output_range(const std::vector<const Node*>& operations, OutputUnits u
 }
 
 int write_output(const char* file_name, const std::string& text) {
-  const std::string reason = write_atomically(file_name, text);
-  if (!reason.empty()) {
-    return fail(kCannotWrite, std::string("Cannot write file ") + file_name + ": " + reason);
+  // A toolpath is made again from the part, so it is not synced.
+  if (const auto failure = replace_file(file_name, text, false)) {
+    return fail(kCannotWrite, std::string("Cannot write file ") + file_name + ": " +
+                                  std::strerror(failure->error));
   }
   return 0;
 }
