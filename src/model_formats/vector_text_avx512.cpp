@@ -63,19 +63,6 @@ constexpr std::uint64_t kAlwaysKept =
     each_slot(0x0FF0) | std::uint64_t{1} << kSeparator | std::uint64_t{1} << (kSlot + kSeparator);
 constexpr std::uint64_t kSignBytes = each_slot(0x0001);
 
-}  // namespace
-
-bool vector_text_avx512_supported() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
-         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
-         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
-         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-}
-
-namespace {
-
 // Bit k set where number k of the vector is at least `bound`.
 AVX512_TEXT inline std::uint64_t lanes_at_least(__m256d numbers, double bound) {
   return _mm256_cmp_pd_mask(numbers, _mm256_set1_pd(bound), _CMP_GE_OQ) & 0x7;
@@ -166,6 +153,15 @@ AVX512_TEXT inline char* format_line(char* out, const Vec3& v, char* keep) {
 
 }  // namespace
 
+bool vector_text_avx512_supported() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+}
+
 AVX512_TEXT char* format_vector_avx512(char* out, const Vec3& v) {
   return format_line<false>(out, v, nullptr);
 }
@@ -175,6 +171,8 @@ AVX512_TEXT char* format_vector_avx512(char* out, char* keep, const Vec3& v) {
 }
 
 }  // namespace hlm
+
+#undef AVX512_TEXT
 
 #else
 
