@@ -1,5 +1,6 @@
 // Writing a file the way a host saves a part: into a temporary file beside
-// it, then renamed over it, so that a crash never leaves it half-written.
+// it, then renamed over it, so that a failed write never leaves it
+// half-written (nor, when synced, a crash).
 #pragma once
 
 #include <optional>
