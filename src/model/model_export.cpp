@@ -159,14 +159,15 @@ std::optional<FacetFailure> write_facets(ModelSink& sink, int format, std::span<
 std::string get_model_filename(std::string_view base, ModelKind kind) {
   const ModelKindNames names = model_kind_names(kind);
   const std::string suffix(names.suffix);
-  const std::string ending = get_output_file_type() == 1 ? "_" + suffix + ".stl" : "." + suffix;
+  const std::string ending =
+      get_output_file_type() == kStlModelFile ? "_" + suffix + ".stl" : "." + suffix;
   if (!base.empty()) return std::string(base) + ending;
   return "HLM" + std::string(names.label) + ending;
 }
 
 int get_model_file_format() {
-  const bool stl = get_output_file_type() == 1;
-  const bool binary = get_output_file_format() != 0;
+  const bool stl = get_output_file_type() == kStlModelFile;
+  const bool binary = get_output_file_format() != kTextModelFile;
   for (const auto& row : kFormatTable) {
     if (row.stl == stl && row.binary == binary) return row.code;
   }

@@ -21,9 +21,15 @@ namespace hlmoptions {
 void setValues(int dialog_id);
 }  // namespace hlmoptions
 
-int get_output_file_type();
-int get_output_file_format();
-int get_output_file_coordinate();
+// The settings' codes, as the dialog items and the part's attributes hold them.
+enum ModelFileType : int { kPolygonModelFile = 0, kStlModelFile = 1 };
+enum ModelFileEncoding : int { kTextModelFile = 0 };  // any other value: binary
+// The frame the model files are written in.
+enum OutputCoordinate : int { kAbsoluteCoordinates = 0, kMcsCoordinates = 1, kWcsCoordinates = 2 };
+
+int get_output_file_type();        // a ModelFileType
+int get_output_file_format();      // a ModelFileEncoding
+int get_output_file_coordinate();  // an OutputCoordinate
 void set_output_file_type(int type);
 void set_output_file_format(int format);
 void set_output_file_coordinate(int coordinate);

@@ -3,6 +3,7 @@
 #include "common/string_utils.h"
 #include "tool_records/cutter_shapes.h"
 #include "tool_records/record_text.h"
+#include "tool_records/tool_kinds.h"
 #include "tool_records/tool_record.h"
 
 namespace hlm {
@@ -29,9 +30,8 @@ void write_turning_gauge(double x, double z, std::string& out) {
   appendf(out, "\tGAGEPOINT_OFFSET (%f, 0, %f)\n", x, z);
 }
 
-std::string printCutter(ToolRecord& tool, int units) {
+std::string printCutter(const ToolRecord& tool, int units) {
   const ToolKind* kind = find_tool_kind(kind_code(tool.p[0]));
-  tool.teeth = kind ? int_part(tool.p[kind->teeth_param]) : 0;
   std::string out;
   write_head(convert_string_out(tool.name), units, tool.teeth, out);
   if (kind) kind->cutter(tool.p, out);

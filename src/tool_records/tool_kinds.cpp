@@ -1,5 +1,7 @@
 #include "tool_records/tool_kinds.h"
 
+#include <utility>
+
 #include "tool_records/cutter_shapes.h"
 #include "tool_records/holder_shapes.h"
 #include "tool_records/record_text.h"
@@ -26,6 +28,18 @@ constexpr std::array<ToolKind, 12> kToolKinds = {{
 }  // namespace
 
 int kind_code(double p0) { return int_part(p0); }
+
+ToolRecord make_tool_record(std::string name, const ToolParams& p) {
+  ToolRecord tool;
+  tool.name = std::move(name);
+  tool.p = p;
+  if (const ToolKind* kind = find_tool_kind(kind_code(p[0]))) {
+    tool.tool_number = p[kind->number_param];
+    tool.holder = kind->holder ? 1 : 0;
+    tool.teeth = int_part(p[kind->teeth_param]);
+  }
+  return tool;
+}
 
 const ToolKind* find_tool_kind(int code) {
   for (const ToolKind& kind : kToolKinds) {

@@ -33,7 +33,10 @@ void setValues(int dialog_id);
 
 int get_process_mode();
 int get_process_cut_mode();
-int get_process_tp_type();  // 0 APT (CLSF), 1 G-code
+// The toolpath type: the host's cutter-location files or post-processed NC.
+enum ToolpathType : int { kToolpathApt = 0, kToolpathGcode = 1 };
+
+int get_process_tp_type();  // a ToolpathType
 int get_process_machine_type();
 int get_process_op_mode();
 std::optional<std::string> get_process_op_lib();

@@ -87,7 +87,7 @@ Generation host_failure(int status) { return {status, host_fail_message(status)}
 
 Generation generate(tag_t setup, tag_t group, const std::string& file_name) {
   const int units = output_units();
-  if (get_process_tp_type() == 0) {
+  if (get_process_tp_type() == kToolpathApt) {
     const int status =
         UF_SETUP_generate_clsf(setup, group, "CLSF_STANDARD", file_name.c_str(), units);
     return status == 0 ? Generation{} : host_failure(status);

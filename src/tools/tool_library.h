@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@ static_assert(sizeof(GripRows) == kMaxTools * kToolParams * sizeof(double));
 // tools described (also when the file could not be written), none when they
 // could not be described.
 std::vector<ToolRecord> makeTlsFile(const std::string& path, int units);
+// The tool library's text for these tools: a pure function of its arguments.
+std::string tool_library_text(std::span<const ToolRecord> tools, int units);
 // Writes the tools described as the tool library file at `path`; true when it
 // is in place. A failure is shown with the path and its cause, and an
 // earlier file stays as it was.
-bool writeTlsFile(const std::string& path, int units, std::vector<ToolRecord>& tools);
+bool writeTlsFile(const std::string& path, int units, std::span<const ToolRecord> tools);
 
 // What getToolData found: 0 on success, 1 without program path, setup or
 // description, 2 without program root, else the status of the member

@@ -1,4 +1,5 @@
 // The tool library file: a header, then one block per tool described.
+#include <span>
 #include <string>
 
 #include "common/atomic_file.h"
@@ -19,25 +20,29 @@ void show_write_error(const AtomicFile& file, bool opened) {
 
 // One tool's block: the cutter text, the holder text, each followed by an
 // empty line, and the brace that closes the TOOLID line.
-void write_tool_block(ToolRecord& tool, int units, AtomicFile& file) {
-  file.write(printCutter(tool, units));
-  file.write("\n");
-  file.write(printHolder(tool));
-  file.write("\n");
-  file.write("}\n");
+void append_tool_block(const ToolRecord& tool, int units, std::string& text) {
+  text += printCutter(tool, units);
+  text += "\n";
+  text += printHolder(tool);
+  text += "\n";
+  text += "}\n";
 }
 
 }  // namespace
 
-bool writeTlsFile(const std::string& path, int units, std::vector<ToolRecord>& tools) {
+std::string tool_library_text(std::span<const ToolRecord> tools, int units) {
+  std::string text = "HALMOR Tool Library File\nVersion-5.2\n\n";
+  for (const ToolRecord& tool : tools) append_tool_block(tool, units, text);
+  return text;
+}
+
+bool writeTlsFile(const std::string& path, int units, std::span<const ToolRecord> tools) {
   AtomicFile file(path, "tool library");
   if (!file.is_open()) {
     show_write_error(file, false);
     return false;
   }
-  file.write("HALMOR Tool Library File\n");
-  file.write("Version-5.2\n\n");
-  for (ToolRecord& tool : tools) write_tool_block(tool, units, file);
+  file.write(tool_library_text(tools, units));
   if (!file.commit()) {
     show_write_error(file, true);
     return false;

@@ -60,14 +60,11 @@ void number_tools(std::vector<ToolRecord>& tools) {
 }
 
 ToolRecord tool_from_row(const GripName& name, const GripRow& row) {
-  ToolRecord tool;
-  tool.name.assign(name.data(), strnlen(name.data(), name.size() - 1));
-  std::copy(row.begin(), row.end(), tool.p.begin());
-  const ToolKind* kind = find_tool_kind(kind_code(tool.p[0]));
-  if (kind) {
-    tool.tool_number = tool.p[kind->number_param];
-    tool.holder = kind->holder ? 1 : 0;
-  } else if (tool.p[0] > 0.0) {
+  ToolParams p{};
+  std::copy(row.begin(), row.end(), p.begin());
+  ToolRecord tool =
+      make_tool_record(std::string(name.data(), strnlen(name.data(), name.size() - 1)), p);
+  if (!find_tool_kind(kind_code(tool.p[0])) && tool.p[0] > 0.0) {
     std::string text;
     appendf(text, "%s = %f",
             getNativeText("ErrorTool:Sorry makeTlsFile currently cannot work with a tool type"),

@@ -3,6 +3,7 @@
 // the machine coordinate systems of the setup as they are listed.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/frames_and_angles.h"
 #include "model/model_file_options.h"
@@ -11,6 +12,7 @@
 #include "toolpath/process_options.h"
 #include "uf_ui.h"
 #include "user_file/user_file.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -20,8 +22,8 @@ namespace {
 constexpr const char* kDefaultComponent = "Stock";
 
 std::string component_or_stock(const UsrRun& run) {
-  return run.stock_component && !run.stock_component->empty() ? *run.stock_component
-                                                              : kDefaultComponent;
+  const auto& component = run.models.stock.component;
+  return component && !component->empty() ? *component : kDefaultComponent;
 }
 
 // Position (elements 9 to 11) and angles of a frame, at 6 decimals.
@@ -50,10 +52,7 @@ void write_mcs_in_wcs(UsrText& out, const UsrRun& run, const std::string& mcs_na
   const Frame relative = matrel(run.mcs, run.wcs);
   out.put("\t\t\t\t\t\t  BEGIN_CSYS\n");
   out.put("\t\t\t\t\t\t    NAME\t\t= %s\n", {mcs_name});
-  if (run.stock_component && !run.stock_component->empty())
-    out.put("\t\t\t\t\t\t    TYPE\t= COMP_CSYS(%s)\n", {*run.stock_component});
-  else
-    out.put("\t\t\t\t\t\t    TYPE\t= COMP_CSYS(Stock)\n");
+  out.put("\t\t\t\t\t\t    TYPE\t= COMP_CSYS(%s)\n", {component_or_stock(run)});
   out.put("\t\t\t\t\t\t    VISIBLE\t\t= ALL_VISIBLE\n");
   put_position_and_rotation(out, relative);
   out.put("\t\t\t\t\t\t  END_CSYS\n");
@@ -80,36 +79,33 @@ void write_current_wcs(UsrText& out, const UsrRun& run, const std::string& wcs_n
   out.put("\t\t\t\t\t\t  END_CSYS\n");
 }
 
-// G-code toolpaths in work coordinates: the program's WCS is the reference
-// and is remembered under "WCS_<program group>" for later runs.
-void write_wcs_tables(UsrText& out, const UsrRun& run) {
-  const std::string program = get_current_program_attributes();
-  if (program.empty()) {
-    uc1601(getNativeText("NoOperationSelected:No operation is selected.").c_str(), 1);
-    return;
+// The current WCS is remembered under "WCS_<program group>" for later runs
+// unless the saved list knows it already, under whatever name.
+void remember_current_wcs(const WcsTables& tables, const Frame& wcs) {
+  for (const WcsEntry& saved : tables.saved) {
+    if (same_matrix(saved.matrix, wcs)) return;
   }
-  const std::optional<std::string> mcs_name = get_mcs_name(run.mcs);
-  if (mcs_name) write_machine_setup(out, *mcs_name);
+  save_current_wcs(tables.wcs_name, wcs);
+}
+
+// G-code toolpaths in work coordinates: the program's WCS is the reference.
+void write_wcs_tables(UsrText& out, const UsrRun& run, const WcsTables& tables) {
+  if (tables.mcs_name) write_machine_setup(out, *tables.mcs_name);
   out.put("TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST\n");
-  if (mcs_name) write_mcs_in_wcs(out, run, *mcs_name);
-  const std::string wcs_name = "WCS_" + program;
-  bool save_wcs = true;
-  for (const WcsEntry& saved : get_wcs_list()) {
-    if (same_matrix(saved.matrix, run.wcs)) {
-      save_wcs = false;  // the current WCS is known already, under whatever name
-    } else if (saved.name != wcs_name) {
+  if (tables.mcs_name) write_mcs_in_wcs(out, run, *tables.mcs_name);
+  for (const WcsEntry& saved : tables.saved) {
+    // The current WCS is written last under the program's name.
+    if (!same_matrix(saved.matrix, run.wcs) && saved.name != tables.wcs_name)
       write_saved_csys(out, run, saved);
-    }
   }
-  write_current_wcs(out, run, wcs_name);
+  write_current_wcs(out, run, tables.wcs_name);
   out.put("\t\t\t\t\t\tEND_CSYS_LIST\n");
-  if (save_wcs) save_current_wcs(wcs_name, run.wcs);
 }
 
 // Every other case: the setup's MCS list by its keys.
-void write_mcs_table(UsrText& out) {
+void write_mcs_table(UsrText& out, const std::vector<McsEntry>& mcs_list) {
   out.put("TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST\n");
-  for (const McsEntry& mcs : get_mcs_list()) {
+  for (const McsEntry& mcs : mcs_list) {
     out.put("\t\t\t\t\t\t  BEGIN_CSYS\n");
     out.put("\t\t\t\t\t\t    NAME\t\t= %s\n", {mcs.name});
     out.put("\t\t\t\t\t\t    TYPE\t= COMP_CSYS(BASE)\n");
@@ -123,13 +119,28 @@ void write_mcs_table(UsrText& out) {
 
 }  // namespace
 
+CsysTables gather_csys_tables(const UsrRun& run) {
+  CsysTables tables;
+  if (get_mcs_list().size() <= 1) return tables;
+  tables.mcs_list = get_mcs_list();
+  if (!run.gcode_in_wcs()) return tables;
+  const std::string program = get_current_program_attributes();
+  if (program.empty()) {
+    uc1601(getNativeText("NoOperationSelected:No operation is selected.").c_str(), 1);
+    return tables;
+  }
+  tables.wcs = WcsTables{get_mcs_name(run.mcs), "WCS_" + program, get_wcs_list()};
+  remember_current_wcs(*tables.wcs, run.wcs);
+  return tables;
+}
+
 // Writes the tables when the setup has more than one machine coordinate system.
 void write_csys_section(UsrText& out, const UsrRun& run) {
-  if (get_mcs_list().size() <= 1) return;
-  if (get_process_tp_type() == 1 && get_output_file_coordinate() == 2)
-    write_wcs_tables(out, run);
-  else
-    write_mcs_table(out);
+  if (run.csys.mcs_list.size() <= 1) return;
+  if (!run.gcode_in_wcs())
+    write_mcs_table(out, run.csys.mcs_list);
+  else if (run.csys.wcs)
+    write_wcs_tables(out, run, *run.csys.wcs);
 }
 
 }  // namespace hlm

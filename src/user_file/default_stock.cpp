@@ -2,6 +2,7 @@
 // in the coordinates the model files use, and its block in the user file.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "common/frames_and_angles.h"
 #include "model/model_export.h"
@@ -13,6 +14,7 @@
 #include "uf_part.h"
 #include "uf_ui.h"
 #include "user_file/user_file.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -65,8 +67,8 @@ void box_extent(const Box& box, Vec3& size, Vec3& corner) {
 // files are written there.
 void express_in_output_frame(Vec3& corner, std::array<Vec3, 3>& axes) {
   const int coordinate = get_output_file_coordinate();
-  if (coordinate != 1 && coordinate != 2) return;
-  const Frame frame = coordinate == 1 ? get_mcs_matrix(NULL_TAG) : get_wcs_matrix();
+  if (coordinate != kMcsCoordinates && coordinate != kWcsCoordinates) return;
+  const Frame frame = coordinate == kMcsCoordinates ? get_mcs_matrix(NULL_TAG) : get_wcs_matrix();
   corner = transform_point_inv(corner, frame);
   for (Vec3& axis : axes) axis = transform_vector_inv(axis, frame);
 }
@@ -110,11 +112,16 @@ int same_matrix(const Frame& a, const Frame& b) {
   return 1;
 }
 
+std::optional<StockBox> measure_default_stock(tag_t part) {
+  StockBox box;
+  if (getStockData(part, box.size, box.position, box.rotation) == 0) return box;
+  show_error("errorDefaultStock:Could not create default stock", UF_UI_MSG_POS_CURSOR);
+  return std::nullopt;
+}
+
 // Writes the stock's box, or a unit box at the origin when the part has none.
-void write_default_stock_block(UsrText& out, const UsrRun& run) {
-  Vec3 size{}, position{}, rotation{};
-  if (getStockData(run.part, size, position, rotation) != 0) {
-    show_error("errorDefaultStock:Could not create default stock", UF_UI_MSG_POS_CURSOR);
+void write_default_stock_block(UsrText& out, const std::optional<StockBox>& box) {
+  if (!box) {
     out.put("\t\t\t\t\t\t    BEGIN_BLOCK (1 1 1)\n");
     out.put("\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE\n");
     out.put("\t\t\t\t\t\t      COLOR_INDEX    = 0\n");
@@ -123,14 +130,14 @@ void write_default_stock_block(UsrText& out, const UsrRun& run) {
     out.put("\t\t\t\t\t\t      ROTATION  = 0 0 0\n");
   } else {
     out.put("\t\t\t\t\t\t    BEGIN_BLOCK (%f %f %f)\n",
-            {fixed6(size[0]), fixed6(size[1]), fixed6(size[2])});
+            {fixed6(box->size[0]), fixed6(box->size[1]), fixed6(box->size[2])});
     out.put("\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE\n");
     out.put("\t\t\t\t\t\t      COLOR_INDEX    = 0\n");
     out.put("\t\t\t\t\t\t      COLLISION      = YES\n");
     out.put("\t\t\t\t\t\t      POSITION  = %f %f %f\n",
-            {fixed6(position[0]), fixed6(position[1]), fixed6(position[2])});
+            {fixed6(box->position[0]), fixed6(box->position[1]), fixed6(box->position[2])});
     out.put("\t\t\t\t\t\t      ROTATION  = %f %f %f\n",
-            {fixed6(rotation[0]), fixed6(rotation[1]), fixed6(rotation[2])});
+            {fixed6(box->rotation[0]), fixed6(box->rotation[1]), fixed6(box->rotation[2])});
   }
   out.put("\t\t\t\t\t\t    END_BLOCK\n");
 }

@@ -1,6 +1,7 @@
 // The head of the user file: format and version, units, status box and the
 // tool library.
 #include "model/model_file_options.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -19,9 +20,10 @@ void write_header_section(UsrText& out, const UsrRun& run) {
 }
 
 // Writes the toolpath matrix line and the closing keyword.
-void write_closing_section(UsrText& out) {
-  out.put(get_output_file_coordinate() == 0 ? "PROCESS_TP_MATRIX \t\tTPMAT\t\tprocess\n"
-                                            : "PROCESS_TP_MATRIX \t\tTPMAT\t\tignore\n");
+void write_closing_section(UsrText& out, const UsrRun& run) {
+  out.put(run.output_coordinate == kAbsoluteCoordinates
+              ? "PROCESS_TP_MATRIX \t\tTPMAT\t\tprocess\n"
+              : "PROCESS_TP_MATRIX \t\tTPMAT\t\tignore\n");
   out.put("END_USER_FILE\n");
 }
 

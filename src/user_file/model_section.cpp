@@ -9,6 +9,7 @@
 #include "model/model_file_names.h"
 #include "model/model_file_options.h"
 #include "toolpath/process_options.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -29,7 +30,6 @@ struct ModelBlock {
   ModelKind kind;
   std::string_view begin, type, name, default_name, visible, colour;
   ModelFileLines file;
-  std::optional<std::string> (*component)();
 };
 
 const ModelBlock kStock = {
@@ -46,7 +46,6 @@ const ModelBlock kStock = {
      "\t\t\t\t\t\t      COLOR_INDEX    = 0\n", "\t\t\t\t\t\t      COLLISION      = YES\n",
      "\t\t\t\t\t\t      POSITION  = 0 0 0\n", "\t\t\t\t\t\t      ROTATION  = 0 0 0\n",
      "\t\t\t\t\t\tEND_STL_FILE\n", "\t\t\t\t\t\tEND_POLY_FILE\n"},
-    get_process_stock_name,
 };
 
 const ModelBlock kFixture = {
@@ -63,7 +62,6 @@ const ModelBlock kFixture = {
      "\t\t\t\t\t\t      COLOR_INDEX  = 0\n", "\t\t\t\t\t\t      COLLISION    = YES\n",
      "\t\t\t\t\t\t      POSITION  = 0 0 0\n", "\t\t\t\t\t\t      ROTATION  = 0 0 0\n",
      "\t\t\t\t\t\t\t\tEND_STL_FILE\n", "\t\t\t\t\t\t\t\tEND_POLY_FILE\n"},
-    get_process_fixture_name,
 };
 
 const ModelBlock kDesign = {
@@ -80,7 +78,6 @@ const ModelBlock kDesign = {
      "\t\t\t\t  \t\t    COLOR_INDEX  = 0\n", "\t\t\t\t  \t\t    COLLISION    = YES\n",
      "\t\t\t\t\t\t    POSITION  = 0 0 0\n", "\t\t\t\t\t\t    ROTATION  = 0 0 0\n",
      "\t\t\t\t\t\tEND_STL_FILE\n", "\t\t\t\t\t\tEND_POLY_FILE\n"},
-    get_process_design_name,
 };
 
 constexpr std::array<std::string_view, 3> kModelPlacement = {
@@ -90,18 +87,17 @@ constexpr std::array<std::string_view, 3> kModelPlacement = {
 };
 
 // The remembered model file of the kind, when it still exists.
-std::optional<std::string> existing_model_file(const ModelBlock& block) {
-  auto path = get_model_file_name(block.kind);
+std::optional<std::string> existing_model_file(ModelKind kind) {
+  auto path = get_model_file_name(kind);
   if (!path || hlm_file_exists(*path) == 0) return std::nullopt;
   return path;
 }
 
-void write_model_head(UsrText& out, const ModelBlock& kind,
-                      const std::optional<std::string>& component) {
+void write_model_head(UsrText& out, const ModelBlock& kind, const ModelEntry& model) {
   out.put(kind.begin);
   out.put(kind.type);
-  if (component && !component->empty())
-    out.put(kind.name, {*component});
+  if (model.component && !model.component->empty())
+    out.put(kind.name, {*model.component});
   else
     out.put(kind.default_name);
   out.put(kind.visible);
@@ -111,8 +107,7 @@ void write_model_head(UsrText& out, const ModelBlock& kind,
 
 void write_model_file(UsrText& out, const ModelFileLines& lines, const std::string& path,
                       const UsrRun& run) {
-  const bool stl = get_output_file_type() == 1;
-  if (stl) {
+  if (run.stl_models) {
     out.put(lines.open_stl, {path});
     out.put(lines.normals);
   } else {
@@ -121,35 +116,47 @@ void write_model_file(UsrText& out, const ModelFileLines& lines, const std::stri
   out.put(run.metric() ? lines.units_mm : lines.units_inch);
   out.put_all(
       std::array{lines.visible, lines.colour, lines.collision, lines.position, lines.rotation});
-  out.put(stl ? lines.close_stl : lines.close_poly);
+  out.put(run.stl_models ? lines.close_stl : lines.close_poly);
 }
 
 void write_stock(UsrText& out, const UsrRun& run) {
-  write_model_head(out, kStock, run.stock_component);
-  if (const auto path = existing_model_file(kStock))
-    write_model_file(out, kStock.file, *path, run);
-  else if (!run.in_process)  // the in-process file brings its own stock
-    write_default_stock_block(out, run);
+  const ModelEntry& stock = run.models.stock;
+  write_model_head(out, kStock, stock);
+  if (stock.file)
+    write_model_file(out, kStock.file, *stock.file, run);
+  else if (run.models.default_stock)
+    write_default_stock_block(out, run.models.stock_box);
   out.put("\t\t\t\t\t\t  END_MODEL\n");
 }
 
 // Fixture and design appear only with a model file.
-void write_optional_model(UsrText& out, const ModelBlock& kind, const UsrRun& run) {
-  const auto path = existing_model_file(kind);
-  if (!path) return;
-  write_model_head(out, kind, kind.component());
-  write_model_file(out, kind.file, *path, run);
+void write_optional_model(UsrText& out, const ModelBlock& kind, const ModelEntry& model,
+                          const UsrRun& run) {
+  if (!model.file) return;
+  write_model_head(out, kind, model);
+  write_model_file(out, kind.file, *model.file, run);
   out.put("\t\t\t\t\t\t  END_MODEL\n");
 }
 
 }  // namespace
 
+ModelList gather_models(const UsrRun& run, tag_t part) {
+  ModelList models;
+  models.stock = {get_process_stock_name(), existing_model_file(ModelKind::kStock)};
+  // The in-process file brings its own stock.
+  models.default_stock = !models.stock.file && !run.in_process;
+  if (models.default_stock) models.stock_box = measure_default_stock(part);
+  models.fixture = {get_process_fixture_name(), existing_model_file(ModelKind::kFixture)};
+  models.design = {get_process_design_name(), existing_model_file(ModelKind::kDesign)};
+  return models;
+}
+
 // Writes the model list.
 void write_model_section(UsrText& out, const UsrRun& run) {
   out.put("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST\n");
   write_stock(out, run);
-  write_optional_model(out, kFixture, run);
-  write_optional_model(out, kDesign, run);
+  write_optional_model(out, kFixture, run.models.fixture, run);
+  write_optional_model(out, kDesign, run.models.design, run);
   out.put("\t\t\t\t\t\tEND_MODEL_LIST\n");
 }
 

@@ -1,7 +1,7 @@
 // The toolpath source type, how the verifier recognises tool changes, and
 // the list of tools it matches G-code tool numbers against.
 #include "common/string_utils.h"
-#include "toolpath/process_options.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -11,7 +11,7 @@ namespace {
 constexpr int kToolNumberDecimals = 1;
 
 void write_source_type(UsrText& out, const UsrRun& run) {
-  if (get_process_tp_type() == 0) {
+  if (!run.gcode()) {
     out.put("TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tUNIGRAPHICS_APT\n");
     out.put("TOOL_CHANGE_BY\t\t\tTOOLCHB\t\ttool_name\n");
     out.put("TOOLCHANGE_LIST_TYPE\t\tTCLISTT\t\tcutter_desc\n");
@@ -61,7 +61,7 @@ void write_tool_list(UsrText& out, const UsrRun& run) {
 // Writes the source type lines and, for G-code, the tool-change list.
 void write_tool_change_section(UsrText& out, const UsrRun& run) {
   write_source_type(out, run);
-  if (get_process_tp_type() != 0) write_tool_list(out, run);
+  if (run.gcode()) write_tool_list(out, run);
 }
 
 }  // namespace hlm

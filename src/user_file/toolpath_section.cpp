@@ -1,6 +1,8 @@
 // The toolpath file list: every file of the main dialog's list with the
 // coordinate system its toolpath is given in.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/paths_and_files.h"
 #include "model/model_file_options.h"
@@ -8,6 +10,7 @@
 #include "session/coordinate_systems.h"
 #include "session/part_attributes.h"
 #include "toolpath/process_options.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -29,21 +32,32 @@ std::string recorded_orientation(tag_t part, const std::string& toolpath) {
 
 // Only G-code in absolute coordinates is tied to a named MCS; everything
 // else is placed where the toolpath says.
-std::string toolpath_orientation(const UsrRun& run, const std::string& toolpath) {
-  if (get_process_tp_type() != 1 || get_output_file_coordinate() != 0) return kCurrent;
-  if (std::string recorded = recorded_orientation(run.part, toolpath); !recorded.empty())
-    return recorded;
-  if (auto name = get_mcs_name(run.mcs); name && !name->empty()) return *name;
-  return kCurrent;
+std::vector<ToolpathEntry> gather_toolpaths(const UsrRun& run, tag_t part,
+                                            const std::vector<std::string>& files) {
+  const bool named = run.gcode() && run.output_coordinate == kAbsoluteCoordinates;
+  std::vector<ToolpathEntry> entries;
+  entries.reserve(files.size());
+  for (const std::string& file : files) {
+    std::string orientation = kCurrent;
+    if (named) {
+      if (std::string recorded = recorded_orientation(part, file); !recorded.empty()) {
+        orientation = std::move(recorded);
+      } else if (auto name = get_mcs_name(run.mcs); name && !name->empty()) {
+        orientation = *name;
+      }
+    }
+    entries.push_back({file, std::move(orientation)});
+  }
+  return entries;
 }
 
 // Writes the list frame and one block per toolpath file.
 void write_toolpath_section(UsrText& out, const UsrRun& run) {
   out.put("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST \n");
-  for (const std::string& toolpath : run.toolpaths) {
+  for (const ToolpathEntry& toolpath : run.toolpaths) {
     out.put("\t\t\t\t\t\t  BEGIN_TOOL_PATH_FILE\n");
-    out.put("\t\t\t\t\t\t    FILE\t\t= %s\n", {toolpath});
-    out.put("\t\t\t\t\t\t    ORIENT\t\t= %s\n", {toolpath_orientation(run, toolpath)});
+    out.put("\t\t\t\t\t\t    FILE\t\t= %s\n", {toolpath.file});
+    out.put("\t\t\t\t\t\t    ORIENT\t\t= %s\n", {toolpath.orientation});
     out.put("\t\t\t\t\t\t    TOOLID\t\t= none\n");
     out.put("\t\t\t\t\t\t    TOOLFILTERFLAG\t= 0\n");
     out.put("\t\t\t\t\t\t    TOOLPATHUSEFLAG\t= 1\n");

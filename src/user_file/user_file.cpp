@@ -6,10 +6,8 @@
 #include <string>
 
 #include "common/atomic_file.h"
-#include "session/host_state.h"
 #include "session/messages.h"
 #include "session/text_catalogue.h"
-#include "toolpath/process_options.h"
 #include "uf_ui.h"
 #include "user_file/user_file_sections.h"
 
@@ -80,22 +78,6 @@ void show_write_error(const AtomicFile& file, bool opened) {
   show_error_text(lead + " " + file.path() + ": " + file.cause(), UF_UI_MSG_POS_CURSOR);
 }
 
-UsrRun start_run(tag_t part, int dialog_id, const std::string& tls_path, int units,
-                 std::span<const ToolRecord> tools, int in_process) {
-  UsrRun run;
-  run.part = part;
-  run.tls_path = tls_path;
-  run.units = units;
-  run.tools = tools;
-  run.in_process = in_process != 0;
-  run.toolpaths = read_toolpath_list(dialog_id);
-  run.mcs = get_mcs_matrix(NULL_TAG);
-  run.wcs = get_wcs_matrix();
-  run.toggle_tls = read_toggle_tls(dialog_id);
-  run.stock_component = get_process_stock_name();
-  return run;
-}
-
 }  // namespace
 
 void show_unwritable_value(const UnwritableValue& unwritable) {
@@ -106,19 +88,22 @@ void show_unwritable_value(const UnwritableValue& unwritable) {
                   UF_UI_MSG_POS_CURSOR);
 }
 
-UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int units,
-                    std::span<const ToolRecord> tools, int in_process) {
-  const UsrRun run = start_run(part, dialog_id, tls_path, units, tools, in_process);
+UsrText format_usr_text(const UsrRun& run) {
   UsrText out;
   write_header_section(out, run);
   write_toolpath_section(out, run);
   write_tool_change_section(out, run);
-  write_zephran_section(out);
+  write_zephran_section(out, run);
   write_model_section(out, run);
   write_view_section(out, run);
   write_csys_section(out, run);
-  write_closing_section(out);
+  write_closing_section(out, run);
   return out;
+}
+
+UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int units,
+                    std::span<const ToolRecord> tools, int in_process) {
+  return format_usr_text(gather_usr_run(part, dialog_id, tls_path, units, tools, in_process));
 }
 
 bool writeUsrFile(const std::string& usr_path, const std::string& text) {

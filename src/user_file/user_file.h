@@ -9,11 +9,14 @@
 #include "tool_records/tool_record.h"
 #include "uf.h"
 #include "user_file/user_file_lines.h"
+#include "user_file/user_file_run.h"
 
 namespace hlm {
 
-// The user file's text for this run, read from the dialog and the host;
-// check unwritable() before writing it.
+// The user file's text for a gathered run: a pure function of it.
+UsrText format_usr_text(const UsrRun& run);
+// The user file's text for this run, gathered from the dialog and the host
+// (gather_usr_run) and then formatted; check unwritable() before writing it.
 UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int units,
                     std::span<const ToolRecord> tools, int in_process);
 // Says which setting holds a value the user file cannot carry.

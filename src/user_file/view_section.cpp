@@ -7,6 +7,7 @@
 #include "model/model_file_options.h"
 #include "toolpath/process_options.h"
 #include "uf_part.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -44,37 +45,39 @@ constexpr std::array<std::string_view, 14> kCombinedView = {
     "\t\t\t\t\t\tEND_VIEW\n",
 };
 
+// The stock's component, the view's attachment.
+std::string_view attached_component(const UsrRun& run) {
+  const auto& component = run.models.stock.component;
+  return component && !component->empty() ? std::string_view(*component) : "Stock";
+}
+
+}  // namespace
+
 // The work view's angles in the frame the models are written in; 0 0 0
 // when the host cannot tell the view.
-Vec3 work_view_angles(const UsrRun& run) {
+Vec3 gather_view_angles(const UsrRun& run) {
   Rotation9 axes{};
   if (uc6433("", axes.data()) != 0) return {};
   const Frame view = mat_convert(axes);
   Frame relative = view;
-  const int coordinate = get_output_file_coordinate();
-  if (coordinate == 1) relative = matrel(view, run.mcs);
-  if (coordinate == 2) relative = matrel(view, run.wcs);
+  if (run.output_coordinate == kMcsCoordinates) relative = matrel(view, run.mcs);
+  if (run.output_coordinate == kWcsCoordinates) relative = matrel(view, run.wcs);
   const RotationAngles angles = get_matrix_angles_in_degrees(relative.data(), 1);
   return {angles.x, angles.y, angles.z};
 }
-
-}  // namespace
 
 // Writes the view layout and definitions.
 void write_view_section(UsrText& out, const UsrRun& run) {
   out.put("VIEW_LAYOUT_STYLE\t\tLYOSTYLE\ttile vertically\n");
   out.put("VIEW_DEFINITIONS\t\tVIEWDEFS\tBEGIN_VIEW_DEFINITIONS\n");
   out.put_all(kWorkpieceViewHead);
-  if (run.stock_component && !run.stock_component->empty())
-    out.put("\t\t\t\t\t\t  ATTACH\t= %s\n", {*run.stock_component});
-  else
-    out.put("\t\t\t\t\t\t  ATTACH\t= Stock\n");
+  out.put("\t\t\t\t\t\t  ATTACH\t= %s\n", {attached_component(run)});
   out.put("\t\t\t\t\t\t  CLIP\t\t= 0\n");
-  const Vec3 angles = work_view_angles(run);
+  const Vec3& angles = run.view_angles;
   out.put("\t\t\t\t\t\t  ROTATION\t= %f %f %f\n",
           {fixed6(angles[0]), fixed6(angles[1]), fixed6(angles[2])});
   out.put_all(kWorkpieceViewTail);
-  if (get_process_tp_type() == 1 && get_output_file_coordinate() == 2) out.put_all(kCombinedView);
+  if (run.gcode_in_wcs()) out.put_all(kCombinedView);
   out.put("\t\t\t\t\t\tEND_VIEW_DEFINITIONS\n");
 }
 

@@ -1,10 +1,12 @@
 // The Zephran feed-rate optimisation settings.
+#include <optional>
 #include <string>
 
 #include "session/host_state.h"
 #include "toolpath/process_options.h"
 #include "toolpath/toolpath.h"
 #include "uf_cam.h"
+#include "user_file/user_file_run.h"
 #include "user_file/user_file_sections.h"
 
 namespace hlm {
@@ -34,13 +36,18 @@ std::string zephran_machine() {
 
 }  // namespace
 
-// Writes the Zephran lines for the current process options.
-void write_zephran_section(UsrText& out) {
+std::optional<ZephranSettings> gather_zephran() {
+  if (get_process_op_mode() == 0) return std::nullopt;
+  return ZephranSettings{zephran_library(), zephran_machine()};
+}
+
+// Writes the Zephran lines for the process options of the run.
+void write_zephran_section(UsrText& out, const UsrRun& run) {
   out.put("ZEPHRAN_FILENAME\t\tZEPHFNAME\t*.zeph\n");
-  if (get_process_op_mode() != 0) {
-    out.put("ZEPHRAN_LIB_FILENAME\t\tZEPHLBNM\t%s\n", {zephran_library()});
+  if (run.zephran) {
+    out.put("ZEPHRAN_LIB_FILENAME\t\tZEPHLBNM\t%s\n", {run.zephran->library});
     out.put("ZEPHRAN_STOCK_MATERIAL\t\tZEPHSTKM\t%s\n", {kDefault});
-    out.put("ZEPHRAN_MACHINE\t\tZEPHMACH\t%s\n", {zephran_machine()});
+    out.put("ZEPHRAN_MACHINE\t\tZEPHMACH\t%s\n", {run.zephran->machine});
   } else {
     out.put("ZEPHRAN_LIB_FILENAME\t\tZEPHLBNM\tnone\n");
     out.put("ZEPHRAN_STOCK_MATERIAL\t\tZEPHSTKM\tDefault\n");

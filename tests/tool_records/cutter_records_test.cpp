@@ -123,11 +123,12 @@ TEST(CutterRecords, TeethCountComesFromTheKindsPosition) {
   const Case cases[] = {{1, 7},   {8, 7},   {2, 6},   {3, 9},   {4, 9},   {5, 9},  {7, 9},
                         {301, 9}, {302, 9}, {401, 9}, {501, 9}, {502, 9}, {6, -1}, {0, -1}};
   for (const Case& c : cases) {
-    ToolRecord tool = tool_row("T", {{0, c.kind}});
+    ToolParams p{};
+    p[0] = c.kind;
     // Every other position holds a different count, so a wrong one shows.
-    for (int i = 1; i < kToolParams; ++i) tool.p[i] = 20 + i;
-    if (c.position > 0) tool.p[c.position] = 5.7;
-    tool.teeth = 99;
+    for (int i = 1; i < kToolParams; ++i) p[i] = 20 + i;
+    if (c.position > 0) p[c.position] = 5.7;
+    const ToolRecord tool = make_tool_record("T", p);
     const std::string text = printCutter(tool, 1);
     const int expected = c.position > 0 ? 5 : 0;
     EXPECT_EQ(tool.teeth, expected) << "kind " << c.kind;

@@ -17,13 +17,12 @@ using namespace hlm;
 
 using hlm::ToolRecord;
 
-// A tool record named `name` whose row holds `values` (position, value);
-// every other position is 0.
+// A tool record named `name` whose row holds `values` (position, value),
+// every other position 0, as the tool table makes it from the row.
 inline ToolRecord tool_row(std::string name, std::initializer_list<std::pair<int, double>> values) {
-  ToolRecord tool;
-  tool.name = std::move(name);
-  for (const auto& [position, value] : values) tool.p[position] = value;
-  return tool;
+  ToolParams p{};
+  for (const auto& [position, value] : values) p[position] = value;
+  return make_tool_record(std::move(name), p);
 }
 
 using hlm_test::lines;

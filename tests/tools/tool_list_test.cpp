@@ -85,15 +85,17 @@ TEST(FillTools, NumbersToolsThatCameWithout) {
   }
 }
 
-TEST_F(ToolHostTest, FillToolsTakesNumberAndHolderFlagByKind) {
+TEST_F(ToolHostTest, FillToolsTakesNumberHolderFlagAndTeethByKind) {
   struct Case {
     double kind;
     int number_position;  // 0: numbered by the pass
     int holder;
+    int teeth_position;  // 0: no teeth
   };
-  const Case cases[] = {{1, 12, 0},   {2, 11, 0},   {3, 12, 1},   {4, 14, 1},   {5, 13, 1},
-                        {7, 14, 0},   {8, 12, 0},   {301, 12, 1}, {302, 12, 1}, {401, 14, 1},
-                        {501, 13, 1}, {502, 13, 1}, {6, 0, 0},    {0, 0, 0},    {-939, 0, 0}};
+  const Case cases[] = {{1, 12, 0, 7},   {2, 11, 0, 6},   {3, 12, 1, 9},   {4, 14, 1, 9},
+                        {5, 13, 1, 9},   {7, 14, 0, 9},   {8, 12, 0, 7},   {301, 12, 1, 9},
+                        {302, 12, 1, 9}, {401, 14, 1, 9}, {501, 13, 1, 9}, {502, 13, 1, 9},
+                        {6, 0, 0, 0},    {0, 0, 0, 0},    {-939, 0, 0, 0}};
   auto names = std::make_unique<GripNames>();
   auto rows = std::make_unique<GripRows>();
   const int n = static_cast<int>(std::size(cases));
@@ -112,7 +114,8 @@ TEST_F(ToolHostTest, FillToolsTakesNumberAndHolderFlagByKind) {
     EXPECT_EQ(tools[i].name, "K" + std::to_string(i));
     EXPECT_EQ(tools[i].p, (*rows)[i]);
     EXPECT_EQ(tools[i].holder, c.holder);
-    EXPECT_EQ(tools[i].teeth, 0);
+    // Derived when the table is built, before any file is written.
+    EXPECT_EQ(tools[i].teeth, c.teeth_position ? 1000 * (i + 1) + c.teeth_position : 0);
     EXPECT_EQ(tools[i].tool_number,
               c.number_position ? 1000 * (i + 1) + c.number_position : next_free++);
   }
