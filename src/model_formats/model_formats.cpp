@@ -7,6 +7,7 @@
 #include "common/number_text.h"
 #include "model_formats/binary_numbers.h"
 #include "model_formats/vector_text_avx512.h"
+#include "model_formats/vector_text_choice.h"
 
 namespace hlm {
 
@@ -40,9 +41,11 @@ unsigned char* store_be_vector(unsigned char* out, const Vec3& v) {
   return out;
 }
 
+// The choice (vector_text_choice.h) kept in this file: it is asked for
+// every vector a text record formats.
 bool avx512_text() {
-  static const bool supported = vector_text_avx512_supported();
-  return supported;
+  static const bool chosen = vector_text_formatter() == VectorTextFormatter::kAvx512;
+  return chosen;
 }
 
 // "%lf %lf %lf" of `v` by the general number formatter.
