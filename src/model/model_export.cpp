@@ -15,6 +15,7 @@
 #include "session/host_call_report.h"
 #include "session/host_state.h"
 #include "session/messages.h"
+#include "session/output_names.h"
 #include "session/text_catalogue.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -68,13 +69,6 @@ double (*as_rows(std::array<Vec3, 3>& vectors))[3] {
   return reinterpret_cast<double(*)[3]>(vectors.data());
 }
 
-std::string full_model_path(std::string_view dir, const std::string& file_name) {
-  if (dir.empty()) return file_name;
-  std::string path(dir);
-  if (path.back() != '/') path += '/';
-  return path + file_name;
-}
-
 // The facet request: the host's defaults with 3 edges, double storage and,
 // when set, the model tolerance; it becomes the host's default.
 UF_FACET_parameters_t prepare_facet_request(double tolerance) {
@@ -98,9 +92,20 @@ UF_FACET_parameters_t prepare_facet_request(double tolerance) {
   return request;
 }
 
+// The base of a model file's name: the base typed, else the kind's own.
+std::string model_base_name(std::string_view base, ModelKind kind) {
+  return std::string(base.empty() ? model_kind_names(kind).default_base : base);
+}
+
+// "_stk.stl" for an STL file, ".stk" for a polygon model file.
+std::string model_file_ending(ModelKind kind) {
+  const std::string suffix(model_kind_names(kind).suffix);
+  return get_output_file_type() == kStlModelFile ? "_" + suffix + ".stl" : "." + suffix;
+}
+
 Frame output_frame(int coordinate_option) {
-  if (coordinate_option == 1) return get_mcs_matrix(NULL_TAG);
-  if (coordinate_option == 2) return get_wcs_matrix();
+  if (coordinate_option == kMcsCoordinates) return get_mcs_matrix(NULL_TAG);
+  if (coordinate_option == kWcsCoordinates) return get_wcs_matrix();
   return kIdentityFrame;
 }
 
@@ -157,14 +162,8 @@ std::optional<FacetFailure> write_facets(ModelSink& sink, int format, std::span<
 }  // namespace
 
 std::string get_model_filename(std::string_view base, ModelKind kind) {
-  const ModelKindNames names = model_kind_names(kind);
-  const std::string suffix(names.suffix);
-  const std::string ending =
-      get_output_file_type() == kStlModelFile ? "_" + suffix + ".stl" : "." + suffix;
-  if (!base.empty()) return std::string(base) + ending;
-  return "HLM" + std::string(names.label) + ending;
+  return model_base_name(base, kind) + model_file_ending(kind);
 }
-
 int get_model_file_format() {
   const bool stl = get_output_file_type() == kStlModelFile;
   const bool binary = get_output_file_format() != kTextModelFile;
@@ -193,7 +192,8 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   if (response != UF_UI_OK || selection.count <= 0) {
     return response == UF_UI_CANCEL || response == UF_UI_ERROR ? 1 : 0;
   }
-  const std::string path = full_model_path(output_dir, get_model_filename(base, kind));
+  const std::string path = output_file_name({std::string(output_dir), model_base_name(base, kind)},
+                                            model_file_ending(kind));
   ModelFileOutput output(path);
   if (!output.is_open()) {
     log_line(output.error());
@@ -206,8 +206,9 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   write_polygon_file_header(output.sink(), format, 1);
   UF_FACET_parameters_t request = prepare_facet_request(get_output_file_tolerance(kind));
   std::uint32_t triangles = 0;
-  if (const auto failure = write_facets(output.sink(), format, selection.solids(), request,
-                                        coordinate_option > 0, frame, triangles)) {
+  if (const auto failure =
+          write_facets(output.sink(), format, selection.solids(), request,
+                       coordinate_option > kAbsoluteCoordinates, frame, triangles)) {
     // The earlier model file of this kind stays, and stays the one named.
     output.discard();
     if (failure->host_text) {

@@ -9,8 +9,9 @@
 
 namespace hlm {
 
-// 0 when the selection was dismissed ordinarily or the file was written; 1
-// after an error or a cancel (response 3 or 4).
+// Writes the kind's model file in `output_dir` (both it and `base` as typed,
+// named by output_file_name); 0 when the selection was dismissed ordinarily
+// or the file was written; 1 after an error or a cancel (response 3 or 4).
 int selectModel(ModelKind kind, std::string_view output_dir, std::string_view base);
 // The model file's name: the base, else "HLM<label>", with the kind's suffix
 // as extension, or "_<suffix>.stl" for STL files.

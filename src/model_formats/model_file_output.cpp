@@ -5,11 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "common/paths_and_files.h"
-
 namespace hlm {
 
-ModelFileOutput::ModelFileOutput(std::string_view path) : file_(expanded_path(path), "model file") {
+ModelFileOutput::ModelFileOutput(std::string_view path) : file_(std::string(path), "model file") {
   if (!file_.is_open()) return;
   // The sink does the buffering; stdio would only copy again.
   std::setvbuf(file_.stream(), nullptr, _IONBF, 0);

@@ -15,8 +15,8 @@ namespace hlm {
 
 class ModelFileOutput {
  public:
-  // Creates the temporary file in the directory of `path` (environment
-  // references expanded); check is_open().
+  // Creates the temporary file in the directory of `path`, taken as it is
+  // (the caller named it, references expanded once); check is_open().
   explicit ModelFileOutput(std::string_view path);
   // Removes the temporary file unless committed.
   ~ModelFileOutput() = default;

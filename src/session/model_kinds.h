@@ -18,7 +18,8 @@ inline constexpr std::array<ModelKind, 3> kModelKinds = {ModelKind::kDesign, Mod
                                                          ModelKind::kFixture};
 
 struct ModelKindNames {
-  std::string_view label;                // "Part": the selection prompt, the default file name
+  std::string_view label;                // "Part": the selection prompt
+  std::string_view default_base;         // "HLMPart": the file's base when no base is given
   std::string_view suffix;               // "dsn": the model file's suffix
   const char* tolerance_item;            // the Model File Options item of its tolerance
   std::string_view tolerance_attribute;  // the part attribute of its tolerance
@@ -29,11 +30,12 @@ struct ModelKindNames {
 constexpr ModelKindNames model_kind_names(ModelKind kind) {
   switch (kind) {
     case ModelKind::kDesign:
-      return {"Part", "dsn", "PART_TOL", "HLMFilePartTol", "HLMPartFilename"};
+      return {"Part", "HLMPart", "dsn", "PART_TOL", "HLMFilePartTol", "HLMPartFilename"};
     case ModelKind::kStock:
-      return {"Stock", "stk", "BLANK_TOL", "HLMFileBlankTol", "HLMStockFilename"};
+      return {"Stock", "HLMStock", "stk", "BLANK_TOL", "HLMFileBlankTol", "HLMStockFilename"};
     case ModelKind::kFixture:
-      return {"Fixture", "fxt", "FIXTURE_TOL", "HLMFileFixtureTol", "HLMFixtureFilename"};
+      return {"Fixture",     "HLMFixture",        "fxt",
+              "FIXTURE_TOL", "HLMFileFixtureTol", "HLMFixtureFilename"};
   }
   return {};  // not reached: the switch names every kind
 }

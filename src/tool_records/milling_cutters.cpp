@@ -18,11 +18,28 @@ void write_flute_length(double length, std::string& out) {
   if (length > 0.0) appendf(out, "\t\tFLUTE_LENGTH %f\n", length);
 }
 
+// Where the 10-parameter cutter (kind 1) keeps its values in the row; each
+// corner radius has the two values of its centre with it.
+enum TenParameterPosition : int {
+  kDiameter = 1,
+  kLowerRadius = 2,
+  kLength = 3,
+  kTaperAngle = 4,
+  kTipAngle = 5,
+  kFluteLength = 6,
+  kGaugeHeight = 8,
+  kLowerRadiusX = 13,
+  kLowerRadiusY = 14,
+  kUpperRadius = 15,
+  kUpperRadiusX = 16,
+  kUpperRadiusY = 17,
+};
+
 // A zero or negative radius takes the values that belong to it along.
 ToolParams corrected_ten_parameters(ToolParams q) {
-  if (q[15] <= 0.0) q[15] = q[16] = q[17] = 0.0;
-  if (q[14] < 0.0) q[14] = 0.0;
-  if (q[2] <= 0.0) q[2] = q[13] = q[14] = 0.0;
+  if (q[kUpperRadius] <= 0.0) q[kUpperRadius] = q[kUpperRadiusX] = q[kUpperRadiusY] = 0.0;
+  if (q[kLowerRadiusY] < 0.0) q[kLowerRadiusY] = 0.0;
+  if (q[kLowerRadius] <= 0.0) q[kLowerRadius] = q[kLowerRadiusX] = q[kLowerRadiusY] = 0.0;
   return q;
 }
 
@@ -30,12 +47,13 @@ ToolParams corrected_ten_parameters(ToolParams q) {
 
 void write_ten_parameter_cutter(const ToolParams& p, std::string& out) {
   const ToolParams q = corrected_ten_parameters(p);
-  open_milling_cutter(q[8], q[3], out);
-  write_flute_length(q[6], out);
+  open_milling_cutter(q[kGaugeHeight], q[kLength], out);
+  write_flute_length(q[kFluteLength], out);
   out += "\t\tASSEMBLY {\n";
   out += "\t\t\tCUTTER_TYPE \"10 PARAMETER\"\n";
-  appendf(out, "\t\t\tSTANDARD (%f,%f,%f,%f,%f,%f,%f,%f,%f,%f)\n", q[1], q[2], q[13], q[14], q[5],
-          q[4], q[3], q[15], q[16], q[17]);
+  appendf(out, "\t\t\tSTANDARD (%f,%f,%f,%f,%f,%f,%f,%f,%f,%f)\n", q[kDiameter], q[kLowerRadius],
+          q[kLowerRadiusX], q[kLowerRadiusY], q[kTipAngle], q[kTaperAngle], q[kLength],
+          q[kUpperRadius], q[kUpperRadiusX], q[kUpperRadiusY]);
   out += "\t\t}\n";
   out += "\t}\n";
 }

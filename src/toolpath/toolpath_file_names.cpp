@@ -5,17 +5,16 @@
 #include <optional>
 #include <set>
 
+#include "toolpath/process_options.h"
+
 namespace hlm {
 
 namespace toolpath {
 namespace {
 
 // Everything of the name before the number.
-std::string name_prefix(std::string_view dir, std::string_view base, std::string_view group) {
-  std::string prefix(dir);
-  if (!dir.empty() && !dir.ends_with('/')) prefix += '/';
-  prefix.append(base).append("_").append(group).append("_");
-  return prefix;
+std::string name_prefix(const OutputNames& names, std::string_view group) {
+  return output_file_name(names, "_" + std::string(group) + "_");
 }
 
 // The number an entry carries when it is named by the prefix and extension.
@@ -36,19 +35,21 @@ std::optional<int> carried_number(std::string_view entry, std::string_view prefi
 
 }  // namespace
 
-std::string_view toolpath_extension(int tp_type) { return tp_type == 0 ? ".cls" : ".ptp"; }
+std::string_view toolpath_extension(int tp_type) {
+  return tp_type == kToolpathApt ? ".cls" : ".ptp";
+}
 
-std::string toolpath_file_name(std::string_view dir, std::string_view base, std::string_view group,
-                               int number, std::string_view ext) {
-  std::string name = name_prefix(dir, base, group);
+std::string toolpath_file_name(const OutputNames& names, std::string_view group, int number,
+                               std::string_view ext) {
+  std::string name = name_prefix(names, group);
   name += std::to_string(number);
   name += ext;
   return name;
 }
 
-int free_toolpath_number(const std::vector<std::string>& entries, std::string_view dir,
-                         std::string_view base, std::string_view group, std::string_view ext) {
-  const std::string prefix = name_prefix(dir, base, group);
+int free_toolpath_number(const std::vector<std::string>& entries, const OutputNames& names,
+                         std::string_view group, std::string_view ext) {
+  const std::string prefix = name_prefix(names, group);
   std::set<int> carried;
   for (const std::string& entry : entries) {
     if (const std::optional<int> number = carried_number(entry, prefix, ext)) {

@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kSource = "maketpfile";
 constexpr const char* kList = "TOOLPATH_LIST";
+// TP_MODE: a file generated from the navigator's selection, or one picked.
+constexpr int kGenerateMode = 0;
 
 // A new file generated from the navigator selection; nullopt after a message.
 std::optional<std::string> generate_file(DialogRef dialog, const std::vector<std::string>& entries,
@@ -33,12 +35,11 @@ std::optional<std::string> generate_file(DialogRef dialog, const std::vector<std
     return std::nullopt;
   }
   const std::string name = ask_object_name(group, kSource);
-  // "$NAME" references expanded, as in every output name: the list, and so
-  // the user file, names the file written.
-  const std::string dir = expanded_path(ask_string(dialog, "OUTPUT_DIR").value_or(""));
-  const std::string base = expanded_path(ask_string(dialog, "FILE_NAME").value_or(""));
-  const int number = toolpath::free_toolpath_number(entries, dir, base, name, ext);
-  std::string file_name = toolpath::toolpath_file_name(dir, base, name, number, ext);
+  // Named as every output file is: the list, and so the user file, names
+  // the file written.
+  const OutputNames names = read_output_names(dialog, dialog);
+  const int number = toolpath::free_toolpath_number(entries, names, name, ext);
+  std::string file_name = toolpath::toolpath_file_name(names, name, number, ext);
   if (makeTpFile(file_name) == 0) {
     show_error("TpFileError:Toolpath file creation failed.");
     return std::nullopt;
@@ -70,7 +71,7 @@ void tp_file_list_insert(int dialog_id) {
   const std::optional<int> mode = ask_integer(dialog, "TP_MODE");
   if (!mode) return;
   const std::optional<std::string> file_name =
-      *mode == 0 ? generate_file(dialog, entries, ext) : pick_file(ext);
+      *mode == kGenerateMode ? generate_file(dialog, entries, ext) : pick_file(ext);
   if (!file_name) return;
   insert_list_entry(dialog, kList, *file_name, insert_position(dialog, entries.size()));
 }

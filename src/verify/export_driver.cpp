@@ -11,6 +11,7 @@
 #include "session/host_bracket.h"
 #include "session/host_call_report.h"
 #include "session/messages.h"
+#include "session/output_names.h"
 #include "session/part_attributes.h"
 #include "session/text_catalogue.h"
 #include "toolpath/process_options.h"
@@ -22,6 +23,7 @@
 #include "user_file/user_file.h"
 #include "verify/export_driver.h"
 #include "verify/main_dialog.h"
+#include "verify/part_names.h"
 #include "verify/settings.h"
 #include "verify/verifier_command.h"
 #include "verify/verifier_launch.h"
@@ -48,27 +50,20 @@ bool cam_session_initialized() {
   return initialized != FALSE;
 }
 
-struct OutputNames {
-  std::string directory;  // as typed ("" when none is given)
-  std::string base;       // as typed, or made from the part name
-  std::string tls_path;   // "$NAME" references expanded, as in every output name
+// The run's output names: the directory and base as typed (the base made
+// from the part's name when none is given) and the two files of the run.
+struct RunNames {
+  OutputNames typed;
+  std::string tls_path;
   std::string usr_path;
 };
 
-// Settles the base name and the directory prefix. The files are named with
-// "$NAME" and "${NAME}" references expanded, as the model and toolpath files
-// are, so that the user file and the verifier name the files written.
-OutputNames settle_output_names(int dialog_id, tag_t part) {
-  auto directory = given(ask_string(main_dialog(dialog_id), "OUTPUT_DIR"));
-  auto file_name = given(ask_string(main_dialog(dialog_id), "FILE_NAME"));
-  std::string base = file_name ? *file_name : default_base_name(part);
-  std::string prefix;
-  if (directory) {
-    prefix = expanded_path(*directory);
-    if (!prefix.empty() && prefix.back() != SEPARATOR) prefix += SEPARATOR;
-  }
-  const std::string named = prefix + expanded_path(base);
-  return {directory.value_or(""), base, named + ".tls", named + ".usr"};
+RunNames settle_output_names(int dialog_id, tag_t part) {
+  RunNames names{read_output_names(main_dialog(dialog_id), main_dialog(dialog_id)), "", ""};
+  if (names.typed.base.empty()) names.typed.base = default_base_name(part);
+  names.tls_path = output_file_name(names.typed, ".tls");
+  names.usr_path = output_file_name(names.typed, ".usr");
+  return names;
 }
 
 // Records the base name and the directory (only when one is given) with the
@@ -124,12 +119,12 @@ bool export_and_launch(int dialog_id) {
   tag_t part = UF_ASSEM_ask_work_part();
   int units = UF_PART_METRIC;
   HLM_REPORT(kSource, UF_PART_ask_units(part, &units));
-  OutputNames names = settle_output_names(dialog_id, part);
+  const RunNames names = settle_output_names(dialog_id, part);
   auto in_process = given(ask_string(main_dialog(dialog_id), "IP_FILE"));
 
   // Every value of the user file is settled before any file is written: a
   // value it cannot carry ends the run with the earlier files kept.
-  if (const auto unwritable = unwritable_name(names)) {
+  if (const auto unwritable = unwritable_name(names.typed)) {
     show_unwritable_value(*unwritable);
     return false;
   }
@@ -142,7 +137,7 @@ bool export_and_launch(int dialog_id) {
     show_unwritable_value(*usr_text.unwritable());
     return false;
   }
-  record_output_names(part, names);
+  record_output_names(part, names.typed);
   // The tools are handed on even when the tool library cannot be written,
   // so that the user file still gets them.
   if (tool_data.status == 0) writeTlsFile(names.tls_path, units, tools);

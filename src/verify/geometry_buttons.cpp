@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "common/paths_and_files.h"
 #include "model/model_export.h"
 #include "model/model_file_names.h"
 #include "model/model_file_options.h"
 #include "session/dialog_values.h"
 #include "session/host_bracket.h"
 #include "session/model_kinds.h"
+#include "session/output_names.h"
 #include "session/part_attributes.h"
 #include "toolpath/toolpath.h"
 #include "uf_part.h"
@@ -42,15 +42,11 @@ void show_pattern(int dialog_id, const ButtonPattern& pattern) {
 }
 
 void select_geometry(int dialog_id, ModelKind kind, int button) {
-  // Named with "$NAME" references expanded, as every output file is; the
-  // name recorded for the user file is then the file written.
-  std::string directory =
-      expanded_path(ask_string(main_dialog(dialog_id), "OUTPUT_DIR").value_or(""));
-  std::string base =
-      expanded_path(ask_string(unreported(main_dialog(dialog_id)), "FILE_NAME").value_or(""));
+  const OutputNames names =
+      read_output_names(main_dialog(dialog_id), unreported(main_dialog(dialog_id)));
   // Models written in a machine coordinate system need the active group.
-  if (get_output_file_coordinate() > 0) display_current_op_group(dialog_id);
-  if (selectModel(kind, directory, base) == 0) {
+  if (get_output_file_coordinate() > kAbsoluteCoordinates) display_current_op_group(dialog_id);
+  if (selectModel(kind, names.directory, names.base) == 0) {
     show_pattern(dialog_id, kModelPresent);
   } else if (button == 0) {
     set_sensitivity(unreported(main_dialog(dialog_id)), "FILE_OPTIONS", true);

@@ -1,8 +1,7 @@
-// Defaults for the output directory and the base file name, from the part and
-// the host's part manager.
+#include "verify/part_names.h"
+
 #include "common/paths_and_files.h"
 #include "uf_part.h"
-#include "verify/export_driver.h"
 
 namespace hlm {
 

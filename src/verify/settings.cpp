@@ -17,7 +17,7 @@
 #include "toolpath/process_options.h"
 #include "toolpath/toolpath.h"
 #include "uf_part.h"
-#include "verify/export_driver.h"
+#include "verify/part_names.h"
 #include "verify/settings.h"
 
 namespace hlm {

@@ -15,9 +15,13 @@ std::string default_template(const VerifierRequest& request) {
   return request.halmor_library + "/" + (request.units == 1 ? "ug_initm.usr" : "ug_init.usr");
 }
 
+// The process mode adds 1 (batch), the cut mode 2 (fast milling).
+constexpr int kBatchMode = 1;
+constexpr int kFastMillMode = 2;
+
 void append_mode_words(int mode, std::vector<std::string>& words) {
-  if (mode == 1 || mode == 3) words.emplace_back("batchp");
-  if (mode == 2 || mode == 3)
+  if (mode == kBatchMode || mode == kBatchMode + kFastMillMode) words.emplace_back("batchp");
+  if (mode == kFastMillMode || mode == kBatchMode + kFastMillMode)
     words.insert(words.end(), kFastMillWords.begin(), kFastMillWords.end());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -189,6 +190,33 @@ TEST_F(HlmhostExportTest, TheJsonSummaryMatchesTheFilesOnDisk) {
   ASSERT_FALSE(arguments.empty());
   arguments.erase(arguments.begin());  // the launcher itself
   EXPECT_EQ(verifier_arguments(), arguments);
+}
+
+TEST_F(HlmhostExportTest, EveryOutputIsNamedByTheSameRule) {
+  // The folder and the base are named through variables, the folder's value
+  // naming another: every file of the run lands where the expanded names say.
+  std::filesystem::create_directories(work / "out/twice");
+  process.set("HLM_OUT", work / "out/$ONCE");
+  process.set("ONCE", "twice");
+  process.set("HLM_BASE", "p");
+  const Outcome run =
+      this->run({"--output-dir", "$HLM_OUT", "--base-name", "${HLM_BASE}", "--design", "BLOCK",
+                 "--stock", "BLOCK", "--toolpaths", "ROUGH", "--ok"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::filesystem::path folder(work / "out/twice");
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"p.dsn", "p.stk", "p.tls", "p.usr", "p_ROUGH_0.cls"}));
+  // The user file names the files written; the part keeps the names as typed.
+  const std::string usr = read_file(folder / "p.usr");
+  for (const char* name : {"p.dsn", "p.stk", "p.tls", "p_ROUGH_0.cls"})
+    EXPECT_THAT(usr, HasSubstr((folder / name).string())) << name;
+  const Json saved = Json::parse(read_file(work / "part.json"))["part"]["attributes"];
+  EXPECT_EQ(saved["HLMOutputDir"], "$HLM_OUT");
+  EXPECT_EQ(saved["HLMBaseFileName"], "${HLM_BASE}");
 }
 
 TEST_F(HlmhostExportTest, TheExitStatusTellsWhatHappened) {

@@ -85,14 +85,16 @@ TEST(model_file_io, long_paths_and_environment_references) {
   }
   EXPECT_EQ(hlm_test::read_file(long_path), "deep");
 
-  hlm_test::ScopedEnv env("HLM_MODEL_TEST_DIR", dir.path());
+  // The name is the file's: a "$" in it is no reference (the caller has
+  // expanded the references already, once).
+  hlm_test::ScopedEnv env("HLM_MODEL_TEST_DIR", "/nowhere");
   {
-    ModelFileOutput output("${HLM_MODEL_TEST_DIR}/HLMFixture.fxt");
+    ModelFileOutput output(dir / "${HLM_MODEL_TEST_DIR}.fxt");
     ASSERT_TRUE(output.is_open()) << output.error();
-    write_text(output, "expanded");
+    write_text(output, "as named");
     ASSERT_TRUE(output.commit()) << output.error();
   }
-  EXPECT_EQ(hlm_test::read_file(dir / "HLMFixture.fxt"), "expanded");
+  EXPECT_EQ(hlm_test::read_file(dir / "${HLM_MODEL_TEST_DIR}.fxt"), "as named");
 }
 
 TEST(model_file_io, new_files_get_the_mode_the_umask_allows) {

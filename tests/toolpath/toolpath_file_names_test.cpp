@@ -30,8 +30,9 @@ TEST(tp_file_names, name_table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir);
-    EXPECT_EQ(toolpath_file_name(c.dir, "part", "PROGRAM", c.number, toolpath_extension(c.tp_type)),
-              c.expected);
+    EXPECT_EQ(
+        toolpath_file_name({c.dir, "part"}, "PROGRAM", c.number, toolpath_extension(c.tp_type)),
+        c.expected);
   }
 }
 
@@ -59,11 +60,11 @@ TEST(tp_file_names, new_number_is_the_lowest_no_listed_file_carries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(free_toolpath_number(c.entries, "/o", "part", "P1", ".cls"), c.expected);
+    EXPECT_EQ(free_toolpath_number(c.entries, {"/o", "part"}, "P1", ".cls"), c.expected);
   }
   // A directory that ends in "/" names the same files.
-  EXPECT_EQ(free_toolpath_number({"/o/part_P1_0.cls"}, "/o/", "part", "P1", ".cls"), 1);
-  EXPECT_EQ(free_toolpath_number({"part_P1_0.cls"}, "", "part", "P1", ".cls"), 1);
+  EXPECT_EQ(free_toolpath_number({"/o/part_P1_0.cls"}, {"/o/", "part"}, "P1", ".cls"), 1);
+  EXPECT_EQ(free_toolpath_number({"part_P1_0.cls"}, {"", "part"}, "P1", ".cls"), 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "sim.h"
 #include "verify/export_driver.h"
 #include "verify/main_dialog.h"
+#include "verify/part_names.h"
 #include "verify/settings.h"
 #include "verify/verify_test_util.h"
 
