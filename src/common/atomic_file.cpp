@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/output_target.h"
+#include "uf_written.h"
 
 namespace hlm {
 
@@ -66,6 +67,13 @@ std::string random_name(std::string pattern) {
   const auto x = pattern.rfind("XXXXXX");
   for (std::size_t i = 0; i < 6; ++i) pattern[x + i] = kLetters[generator() % kLetters.size()];
   return pattern;
+}
+
+// Tells a host that keeps a record of the files a run wrote (the stand-in
+// host does; uf_written.h) that `path` is one of them now, written under
+// `written_at` when that is not null.
+void tell_host_written(const std::string& path, const char* written_at = nullptr) {
+  if (hlm_record_written_file != nullptr) hlm_record_written_file(path.c_str(), written_at);
 }
 
 // The error text of an output file: "cannot <step> <kind> <path>: <cause>".
@@ -209,13 +217,16 @@ bool AtomicFile::commit() {
   // The data must be on disk before the rename makes it the target.
   if (ok && synced_on_commit() && fsync(fileno(file)) != 0) ok = note_failure("write", errno);
   if (ok && unnamed_) ok = link_into_place();
+  // A device written in place is no file of the run's.
+  const bool renamed = !temp_.empty();
   file = file_.release();
   if (std::fclose(file) != 0 && ok) ok = note_failure("close", errno);
-  if (ok && !temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (ok && renamed && std::rename(temp_.c_str(), target_.c_str()) != 0) {
     ok = note_failure("rename", errno);
   }
   if (ok) temp_.clear();
   discard();
+  if (ok && renamed) tell_host_written(path_);
   return ok;
 }
 
@@ -276,6 +287,7 @@ bool HostWrittenFile::commit() {
   } else if (std::rename(write_name_.c_str(), target_.c_str()) != 0) {
     note_failure("rename", std::strerror(errno));
   } else {
+    tell_host_written(path_, write_name_.c_str());
     write_name_.clear();
     return true;
   }
@@ -284,7 +296,11 @@ bool HostWrittenFile::commit() {
 }
 
 void HostWrittenFile::discard() {
-  if (!in_place_ && !write_name_.empty()) unlink(write_name_.c_str());
+  if (!in_place_ && !write_name_.empty()) {
+    unlink(write_name_.c_str());
+    // The host may have recorded what it wrote there.
+    if (hlm_forget_written_file != nullptr) hlm_forget_written_file(write_name_.c_str());
+  }
   write_name_.clear();
 }
 

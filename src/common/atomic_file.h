@@ -6,7 +6,9 @@
 // left by a killed run goes with the next file written to that folder. An
 // output name that is a FIFO, socket, directory or block device, or a
 // symbolic link the kernel's protected-symlinks rule would not follow, is
-// refused (output_target.h).
+// refused (output_target.h). Every file put in place is told to a host that
+// keeps a record of the files a run wrote (uf_written.h: the stand-in host
+// does, a real host has none), by the name it was given.
 #pragma once
 
 #include <cerrno>
@@ -74,7 +76,9 @@ class AtomicFile : public OutputFileName {
   // `error`; commit() then fails.
   void fail_write(int error);
   // Flushes, closes and renames into place: true when the whole text reached
-  // the target, false (target as it was, error() saying why) otherwise.
+  // the target, false (target as it was, error() saying why) otherwise. A
+  // file renamed into place is recorded as written (uf_written.h); a device
+  // written in place is not.
   bool commit();
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
@@ -117,9 +121,12 @@ class HostWrittenFile : public OutputFileName {
   bool is_open() const { return !write_name_.empty(); }
   // The name the host writes the file at.
   const std::string& write_name() const { return write_name_; }
-  // Puts the host's file in place: true when it is the target now.
+  // Puts the host's file in place: true when it is the target now. The
+  // record of written files then holds the target instead of the name the
+  // host wrote at.
   bool commit();
-  // Removes what the host wrote; the target stays as it was.
+  // Removes what the host wrote, also from the record of written files; the
+  // target stays as it was.
   void discard();
 
  private:

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <set>
 
 #include "atomic_write.h"
+#include "common/paths_and_files.h"
 #include "document.h"
 #include "plugin_loader.h"
 #include "printable.h"
@@ -25,37 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kOutputDirAttribute = "HLMOutputDir";
-constexpr const char* kOutputDirItem = "OUTPUT_DIR";
 constexpr const char* kNothingToDo =
     "nothing to do: give a script (--script SCRIPT) or flags of the common run, for example "
     "--output-dir DIR --toolpaths GROUP, or --ok to open the main dialog and press OK "
     "(hlmhost run --help lists them)";
-
-// The folders a run may write to, as far as the settings tell: the current
-// folder, the output folder, and the folders of toolpath files.
-std::vector<std::string> folders_named(const std::map<std::string, std::string>& attributes) {
-  std::vector<std::string> folders = {""};
-  for (const auto& [title, value] : attributes) {
-    if (title == kOutputDirAttribute) folders.push_back(value);
-    if (title.starts_with("HLM") && title.find("TpFile") != std::string::npos) {
-      folders.push_back(fs::path(value).parent_path().string());
-    }
-  }
-  return folders;
-}
-
-// The output folders the user types in the script (bounded by the script's
-// nesting, which the reader limits).
-void typed_output_folders(const std::vector<sim::UserAction>& actions,
-                          std::vector<std::string>& folders) {
-  for (const sim::UserAction& action : actions) {
-    if (action.item == kOutputDirItem && action.value.type == sim::ItemValue::Type::kString) {
-      folders.push_back(action.value.text);
-    }
-    if (action.dialog) typed_output_folders(action.dialog->actions, folders);
-  }
-}
 
 // What the host prints while the plug-in runs: everything, or errors only;
 // a progress line that other lines replace. Restores the host's own printing
@@ -133,7 +106,8 @@ class JsonOutput {
 std::optional<std::string> check_output_dir(const RunOptions& options) {
   const auto& folder = options.flags.output_dir;
   if (!folder || folder->empty()) return std::nullopt;
-  const std::string path = expanded(*folder);
+  // Named as the plug-in names its output folder.
+  const std::string path = expanded_path(*folder);
   std::error_code error;
   if (fs::is_directory(path, error)) return std::nullopt;
   if (fs::exists(path, error)) return "--output-dir " + *folder + ": not a directory";
@@ -173,9 +147,6 @@ class Run {
  private:
   int play(const sim::Document& document, const sim::Script& script) {
     const auto before = sim::session().part->attributes;
-    std::vector<std::string> folders = folders_named(before);
-    typed_output_folders(script.actions, folders);
-    const OutputWatch watch(folders);
     bool played = false;
     {
       RunPrinting printing(options_.quiet, !options_.quiet && (options_.progress || ::isatty(2)));
@@ -187,10 +158,9 @@ class Run {
     }
     const auto& after = sim::session().part->attributes;
     report_.settings = setting_changes(before, after);
-    std::set<std::string> ignored = {options_.document};
-    if (options_.save_as) ignored.insert(*options_.save_as);
-    if (options_.json && *options_.json != "-") ignored.insert(*options_.json);
-    report_.files = watch.written(folders_named(after), ignored);
+    // What the writers recorded, not what the folders show: hlmhost's own
+    // files (the document, the summary) and other processes' are not in it.
+    report_.files = files_written(sim::session().written_files);
     if (!played) {
       return finish(kRunFailed,
                     "the run failed (see above); " + options_.document + " is not saved", true);

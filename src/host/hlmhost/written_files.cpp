@@ -1,12 +1,8 @@
 #include "written_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cstdlib>
-#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -19,20 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// File times lag the clock by up to a scheduler tick; a file written just
-// after the watch began may carry a time just before it.
-constexpr std::int64_t kClockSlackNs = 50'000'000;
 constexpr std::size_t kPolygonRecordBytes = 145;  // binary polygon triangle
 constexpr std::uint64_t kPolygonHeaderLines = 4;
 constexpr std::uint64_t kPolygonLinesPerTriangle = 7;
 constexpr std::uintmax_t kStlHeaderBytes = 84;
 constexpr std::uintmax_t kStlRecordBytes = 50;
-
-std::int64_t now_ns() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 struct ModelSuffix {
   std::string_view suffix;
@@ -135,89 +122,18 @@ void describe_stl(WrittenFile& file) {
 
 }  // namespace
 
-std::string expanded(const std::string& path) {
-  std::string out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] != '$') {
-      out += path[i];
-      continue;
-    }
-    const bool braced = i + 1 < path.size() && path[i + 1] == '{';
-    const std::size_t start = i + (braced ? 2 : 1);
-    std::size_t end = start;
-    while (end < path.size() &&
-           (std::isalnum(static_cast<unsigned char>(path[end])) != 0 || path[end] == '_')) {
-      ++end;
-    }
-    const bool closed = !braced || (end < path.size() && path[end] == '}');
-    const char* value =
-        end > start && closed ? std::getenv(path.substr(start, end - start).c_str()) : nullptr;
-    if (value == nullptr) {
-      out += path[i];
-      continue;
-    }
-    out += value;
-    i = braced ? end : end - 1;
-  }
-  return out;
-}
-
-std::string folder_key(const std::string& folder) {
-  std::error_code error;
-  const fs::path absolute = fs::absolute(folder.empty() ? "." : expanded(folder), error);
-  std::string key = absolute.lexically_normal().string();
-  while (key.size() > 1 && key.ends_with('/')) key.pop_back();
-  return key;
-}
-
-OutputWatch::OutputWatch(const std::vector<std::string>& folders) : start_ns_(now_ns()) {
-  for (const std::string& folder : folders) {
-    const std::string key = folder_key(folder);
-    if (!before_.contains(key)) before_.emplace(key, files_of(key));
-  }
-}
-
-std::map<std::string, OutputWatch::Seen> OutputWatch::files_of(const std::string& folder) {
-  std::map<std::string, Seen> files;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    // Hidden names are temporaries of atomic writes, never results.
-    if (name.starts_with(".")) continue;
-    struct stat info {};
-    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    files.emplace(
-        it->path().string(),
-        Seen{
-            static_cast<std::uintmax_t>(info.st_dev), static_cast<std::uintmax_t>(info.st_ino),
-            static_cast<std::uintmax_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec});
+std::vector<WrittenFile> files_written(const std::vector<std::string>& recorded) {
+  std::vector<std::string> paths = recorded;
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  std::vector<WrittenFile> files;
+  for (const std::string& path : paths) {
+    // Removed again before the run ended, or a device written in place:
+    // no file of the run's is there to describe.
+    std::error_code error;
+    if (fs::is_regular_file(path, error)) files.push_back(describe_file(path));
   }
   return files;
-}
-
-std::vector<WrittenFile> OutputWatch::written(const std::vector<std::string>& folders,
-                                              const std::set<std::string>& ignored) const {
-  std::set<std::string> keys;
-  for (const auto& [key, files] : before_) keys.insert(key);
-  for (const std::string& folder : folders) keys.insert(folder_key(folder));
-  std::set<std::string> ignored_paths;
-  for (const std::string& path : ignored) {
-    const fs::path p(path);
-    ignored_paths.insert(folder_key(p.parent_path().string()) + "/" + p.filename().string());
-  }
-  std::vector<WrittenFile> written;
-  for (const std::string& key : keys) {
-    auto before = before_.find(key);
-    for (const auto& [path, seen] : files_of(key)) {
-      if (ignored_paths.contains(path)) continue;
-      const bool changed = before != before_.end() ? !before->second.contains(path) ||
-                                                         !(before->second.at(path) == seen)
-                                                   : seen.modified_ns >= start_ns_ - kClockSlackNs;
-      if (changed) written.push_back(describe_file(path));
-    }
-  }
-  return written;
 }
 
 WrittenFile describe_file(const std::string& path) {

@@ -1,13 +1,12 @@
-// Which files a run wrote, and what they hold. The plug-in writes its files
-// itself, so the host looks: it notes the files of the folders a run may
-// write to before the run, and compares after it.
+// Which files a run wrote, and what they hold. The list comes from the
+// writes themselves: the plug-in's output layer records each file it puts in
+// place, and the stand-in host each toolpath file it writes (uf_written.h).
+// Folders are never looked at, so what other processes write meanwhile (a
+// log that standard error goes to, another job's files) is never listed.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,38 +23,12 @@ struct WrittenFile {
   std::uint64_t count = 0;
 };
 
-class OutputWatch {
- public:
-  // Notes the files of these folders ("" is the current folder) as they are
-  // now, and the time.
-  explicit OutputWatch(const std::vector<std::string>& folders);
-
-  // The files of `folders` (and of the folders noted) that were written
-  // since, in path order, `ignored` left out. A folder not noted before
-  // counts the files changed since the watch began.
-  std::vector<WrittenFile> written(const std::vector<std::string>& folders,
-                                   const std::set<std::string>& ignored) const;
-
- private:
-  struct Seen {
-    std::uintmax_t device = 0, inode = 0, size = 0;
-    std::int64_t modified_ns = 0;
-    bool operator==(const Seen&) const = default;
-  };
-  static std::map<std::string, Seen> files_of(const std::string& folder);
-
-  std::map<std::string, std::map<std::string, Seen>> before_;  // by folder
-  std::int64_t start_ns_ = 0;
-};
+// The files of the run's record (sim::Session::written_files: the paths its
+// writers recorded, uf_written.h) that are regular files after the run,
+// described, each once, in path order.
+std::vector<WrittenFile> files_written(const std::vector<std::string>& recorded);
 
 // The kind, format and count of a file, from its name and contents.
 WrittenFile describe_file(const std::string& path);
-
-// A path with its $NAME and ${NAME} references expanded, as the plug-in
-// expands them in the paths it writes to; an unset variable stays as written.
-std::string expanded(const std::string& path);
-
-// A folder as the watch keys it: expanded, absolute and normal.
-std::string folder_key(const std::string& folder);
 
 }  // namespace hlm::hlmhost

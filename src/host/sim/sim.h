@@ -194,6 +194,10 @@ struct Session {
   // Set by the first of them: the play ends there, and every dialog still
   // open is closed with Cancel.
   bool play_stopped = false;
+  // The files the run wrote, as their writers said (uf_written.h): absolute
+  // and normal, each once, in the order first written. Nothing else a
+  // process writes meanwhile is in it.
+  std::vector<std::string> written_files;
 };
 
 // The host state. reset() returns it to an empty host without a part.

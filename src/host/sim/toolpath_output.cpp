@@ -23,6 +23,7 @@
 #include "toolpath_text.h"
 #include "uf_cam.h"
 #include "uf_part.h"
+#include "uf_written.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ int write_output(const char* file_name, const std::string& text) {
     return fail(kCannotWrite, std::string("Cannot write file ") + file_name + ": " +
                                   std::strerror(failure->error));
   }
+  // The host wrote it, so the host knows: the run's summary lists it.
+  hlm_record_written_file(file_name, nullptr);
   return 0;
 }
 
