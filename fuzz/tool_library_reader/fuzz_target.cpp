@@ -1,6 +1,6 @@
 // The tool library reader: any bytes give what could be read and the problems found.
 #include "reader_result.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   hlm_fuzz::check_result(

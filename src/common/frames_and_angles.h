@@ -6,10 +6,11 @@
 
 #include <array>
 
+#include "common/vec3.h"
+
 namespace hlm {
 
 using Frame = std::array<double, 12>;
-using Vec3 = std::array<double, 3>;
 using Rotation9 = std::array<double, 9>;
 
 inline constexpr Frame kIdentityFrame = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};

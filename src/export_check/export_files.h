@@ -10,9 +10,9 @@
 
 #include "export_check/findings.h"
 #include "readers/model_file.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 #include "readers/toolpath_file.h"
-#include "readers/user_file.h"
+#include "readers/user_file_reader.h"
 
 namespace hlm::check {
 

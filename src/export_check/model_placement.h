@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "readers/model_file.h"
-#include "readers/user_file.h"
+#include "readers/user_file_reader.h"
 
 namespace hlm::check {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 
 namespace hlm::check {
 

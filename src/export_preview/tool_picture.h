@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 
 namespace hlm::preview {
 

@@ -5,7 +5,7 @@
 
 #include "common/string_utils.h"
 #include "readers/number_fields.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 #include "readers/tool_shape_reader.h"
 
 namespace hlm::readers {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "readers/tls_statements.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 
 namespace hlm::readers {
 

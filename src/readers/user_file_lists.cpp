@@ -3,7 +3,7 @@
 #include <string>
 
 #include "readers/number_fields.h"
-#include "readers/user_file_reader.h"
+#include "readers/user_file_reader_state.h"
 
 namespace hlm::readers {
 

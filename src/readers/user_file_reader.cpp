@@ -1,6 +1,6 @@
 // The user file's frame: its two head lines, the top-level keyword lines
 // with their short keywords, and "END_USER_FILE" as the last line.
-#include "readers/user_file_reader.h"
+#include "readers/user_file_reader_state.h"
 
 #include <algorithm>
 #include <array>

@@ -1,18 +1,15 @@
-// The plain coordinate values the readers return, and the vector products
-// their users compute with them.
+// The plain coordinate values the readers return: the project's one vector
+// type and its products, and the points of two-dimensional profiles.
 #pragma once
 
-#include <array>
+#include "common/vec3.h"
 
 namespace hlm::readers {
 
-using Vec3 = std::array<double, 3>;
-
-inline Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
+using hlm::cross;
+using hlm::dot;
+using hlm::minus;
+using hlm::Vec3;
 
 // A point of a two-dimensional profile, its two coordinates in the order the
 // file writes them.

@@ -12,7 +12,7 @@
 
 #include "export_preview/rendered_picture.h"
 #include "export_preview/tool_picture.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 #include "test_util.h"
 #include "tool_records/tool_record.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "readers/readers_test_util.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 #include "tool_records/tool_library_golden.h"
 
 namespace {

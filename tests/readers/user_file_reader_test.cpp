@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "readers/readers_test_util.h"
-#include "readers/user_file.h"
+#include "readers/user_file_reader.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "readers/tool_library.h"
-#include "readers/user_file.h"
+#include "readers/tool_library_reader.h"
+#include "readers/user_file_reader.h"
 #include "test_util.h"
 #include "toolpath/process_options.h"
 #include "tools/tool_library.h"

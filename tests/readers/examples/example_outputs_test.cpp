@@ -12,9 +12,9 @@
 
 #include "readers/model_file.h"
 #include "readers/readers_test_util.h"
-#include "readers/tool_library.h"
+#include "readers/tool_library_reader.h"
 #include "readers/toolpath_file.h"
-#include "readers/user_file.h"
+#include "readers/user_file_reader.h"
 
 namespace {
 
