@@ -18,30 +18,6 @@
 namespace hlm::sim {
 namespace {
 
-struct KindName {
-  ItemKind kind;
-  std::string_view keyword;
-};
-
-constexpr std::array<KindName, 11> kKindNames = {{
-    {ItemKind::kLabel, "label"},
-    {ItemKind::kText, "text"},
-    {ItemKind::kInteger, "integer"},
-    {ItemKind::kReal, "real"},
-    {ItemKind::kToggle, "toggle"},
-    {ItemKind::kRadio, "radio"},
-    {ItemKind::kOptionMenu, "option_menu"},
-    {ItemKind::kList, "list"},
-    {ItemKind::kIconChoice, "icon_choice"},
-    {ItemKind::kButton, "button"},
-    {ItemKind::kButtonRow, "button_row"},
-}};
-
-bool takes_options(ItemKind kind) {
-  return kind == ItemKind::kRadio || kind == ItemKind::kOptionMenu ||
-         kind == ItemKind::kIconChoice || kind == ItemKind::kButtonRow;
-}
-
 // A problem of one line; an item found incomplete is reported at its own line.
 class LineError : public std::runtime_error {
  public:
@@ -315,21 +291,6 @@ class Parser {
 };
 
 }  // namespace
-
-std::string_view kind_keyword(ItemKind kind) {
-  if (kind == ItemKind::kDialog) return "dialog";
-  for (const auto& entry : kKindNames) {
-    if (entry.kind == kind) return entry.keyword;
-  }
-  return "unknown";
-}
-
-std::optional<ItemKind> kind_from_keyword(std::string_view keyword) {
-  for (const auto& entry : kKindNames) {
-    if (entry.keyword == keyword) return entry.kind;
-  }
-  return std::nullopt;
-}
 
 DialogDefinition parse_dialog_text(std::string_view text, const std::string& origin) {
   return Parser().parse(text, origin);

@@ -26,11 +26,6 @@ struct DialogDefinition {
   std::vector<DialogItem> items;
 };
 
-// The keyword of an item kind in dialog files ("text", "button_row", ...).
-std::string_view kind_keyword(ItemKind kind);
-// The kind that a keyword names; nullopt for an unknown keyword.
-std::optional<ItemKind> kind_from_keyword(std::string_view keyword);
-
 // Reads dialog text; `origin` names it in error messages.
 DialogDefinition parse_dialog_text(std::string_view text, const std::string& origin);
 // Reads a dialog file; throws DialogFileError when it is missing or malformed.

@@ -33,11 +33,6 @@ const char* environment(const char* name) {
   return (value != nullptr && *value != '\0') ? value : nullptr;
 }
 
-// Whether pressing a sub-item of the kind makes it the item's value.
-bool press_sets_value(ItemKind kind) {
-  return kind == ItemKind::kButtonRow || kind == ItemKind::kIconChoice;
-}
-
 const UF_STYLER_callback_info_s* find_callback(const OpenDialog& dialog, std::string_view item_id,
                                                int reason) {
   if (dialog.callbacks == nullptr) return nullptr;

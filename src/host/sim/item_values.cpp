@@ -24,24 +24,6 @@ int count_of(const std::vector<std::string>& v) { return static_cast<int>(v.size
 
 }  // namespace
 
-bool has_integer_value(ItemKind kind) {
-  switch (kind) {
-    case ItemKind::kInteger:
-    case ItemKind::kToggle:
-    case ItemKind::kRadio:
-    case ItemKind::kOptionMenu:
-    case ItemKind::kIconChoice:
-    case ItemKind::kButtonRow:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool has_subitem_sensitivity(ItemKind kind) {
-  return kind == ItemKind::kRadio || kind == ItemKind::kIconChoice || kind == ItemKind::kButtonRow;
-}
-
 Refusal set_integer_value(DialogItem& item, int value) {
   if (!has_integer_value(item.kind)) return wrong_kind(item, "integer value");
   const int options = count_of(item.options);

@@ -28,11 +28,6 @@ enum DialogStatus : int {
 // nullopt when the change was made, else why it was refused.
 using Refusal = std::optional<std::string>;
 
-// Kinds whose value is an integer (toggle, radio, option menu, ...).
-bool has_integer_value(ItemKind kind);
-// Kinds whose options are sub-items with their own sensitivity.
-bool has_subitem_sensitivity(ItemKind kind);
-
 Refusal set_integer_value(DialogItem& item, int value);
 Refusal set_real_value(DialogItem& item, double value);
 Refusal set_text_value(DialogItem& item, std::string value);

@@ -66,13 +66,9 @@ bool accepts(ItemKind kind, ItemValue::Type type) {
   }
 }
 
-// Options fixed by the dialog file; an option menu's entries come at run time.
-bool fixed_options(ItemKind kind) {
-  return kind == ItemKind::kRadio || kind == ItemKind::kIconChoice || kind == ItemKind::kButtonRow;
-}
-
 void check_option(const DialogItem& item, int value, const Place& place) {
-  if (fixed_options(item.kind) && (value < 0 || value >= static_cast<int>(item.options.size()))) {
+  if (has_subitem_sensitivity(item.kind) &&
+      (value < 0 || value >= static_cast<int>(item.options.size()))) {
     place.fail(item.id + " has no option " + std::to_string(value));
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "item_kinds.h"
 #include "uf.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -131,22 +132,6 @@ struct SelectionAnswer {
 struct DialogScript {
   std::vector<std::function<void(int dialog_id)>> actions;
   enum class Close { kOk, kApply, kCancel } close = Close::kOk;  // kApply: Apply, then Cancel
-};
-
-// Item kinds of the .dlg format.
-enum class ItemKind {
-  kDialog,
-  kLabel,
-  kText,
-  kInteger,
-  kReal,
-  kToggle,
-  kRadio,
-  kOptionMenu,
-  kList,
-  kIconChoice,
-  kButton,
-  kButtonRow
 };
 
 struct DialogItem {
