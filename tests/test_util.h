@@ -1,7 +1,7 @@
 // Helpers every test folder shares: a private temporary directory per test,
-// files written and read back as bytes or lines, exact comparison of a text
-// with its expected lines, and scoped changes of the environment and of the
-// working directory.
+// files written and read back as bytes or lines, bytes from hex texts, exact
+// comparison of a text with its expected lines, and scoped changes of the
+// environment and of the working directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +29,23 @@ inline std::string lines(std::initializer_list<std::string_view> list) {
     text += '\n';
   }
   return text;
+}
+
+// Bytes from a hex text such as "00 00 80 3F"; white space is ignored.
+inline std::string unhex(std::string_view text) {
+  std::string bytes;
+  int high = -1;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\t') continue;
+    const int nibble = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    if (high < 0) {
+      high = nibble;
+    } else {
+      bytes.push_back(static_cast<char>(high << 4 | nibble));
+      high = -1;
+    }
+  }
+  return bytes;
 }
 
 // Names of the entries of a directory, sorted.

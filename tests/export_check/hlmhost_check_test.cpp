@@ -2,58 +2,27 @@
 // tells clean (0), warnings only (3) and errors (4); an unreadable user file
 // or an unwritable JSON report is bad input (2) with one "hlmhost:" line;
 // the JSON report goes to a file or to standard output.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export_check/small_part.h"
+#include "hlmhost_process.h"
 #include "test_util.h"
-
-extern char** environ;
 
 namespace {
 
 using check_test::SmallPart;
+using hlm_test::Outcome;
 using hlm_test::read_file;
 using hlm_test::TempDir;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome hlmhost(std::vector<std::string> args) {
-  TempDir io;
-  args.insert(args.begin(), HLM_HLMHOST);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, (io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&files, 2, (io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  Outcome outcome;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, HLM_HLMHOST, &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  EXPECT_EQ(spawned, 0) << HLM_HLMHOST;
-  int wait_status = 0;
-  if (spawned == 0 && ::waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status))
-    outcome.status = WEXITSTATUS(wait_status);
-  outcome.out = read_file(io / "out");
-  outcome.err = read_file(io / "err");
-  return outcome;
-}
+Outcome hlmhost(std::vector<std::string> args) { return hlm_test::Process().run(std::move(args)); }
 
 TEST(HlmhostCheck, ExitStatusTellsCleanWarningsAndErrors) {
   TempDir clean_dir, warning_dir, error_dir;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "hlmhost_process.h"
 
 namespace preview_test {
 
@@ -107,18 +105,10 @@ inline int inked_pixels(const Picture& p) {
 // Renders `svg` to `png` with rsvg-convert and reads it; nullopt (with a
 // test failure) when the renderer fails.
 inline std::optional<Picture> render(const std::string& svg, const std::string& png) {
-  std::vector<std::string> args = {"rsvg-convert", svg, "-o", png};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ) != 0) {
-    ADD_FAILURE() << "cannot start rsvg-convert (Debian package librsvg2-bin)";
-    return std::nullopt;
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    ADD_FAILURE() << "rsvg-convert failed on " << svg;
+  const hlm_test::Outcome rendered = hlm_test::Process("rsvg-convert").run({svg, "-o", png});
+  if (rendered.status != 0) {
+    ADD_FAILURE() << "rsvg-convert (Debian package librsvg2-bin) failed on " << svg << ": "
+                  << rendered.err;
     return std::nullopt;
   }
   png_image image{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialog_file.h"
+#include "flag_script.h"
 #include "host_test_util.h"
 #include "script.h"
 
@@ -102,7 +103,7 @@ TEST(DialogItemsDocTest, NamedFlagsAddressItemsOfTheirKind) {
   const auto dialogs = shipped();
   std::ifstream in(std::string(HLM_SOURCE_ROOT) + "/docs/script.md");
   const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const hlm::sim::DialogOptionFlag& flag : hlm::sim::dialog_option_flags()) {
+  for (const hlm::hlmhost::DialogOptionFlag& flag : hlm::hlmhost::dialog_option_flags()) {
     SCOPED_TRACE(flag.flag);
     ASSERT_TRUE(dialogs.contains(flag.dialog));
     const DialogItem* item = find_item(dialogs.at(flag.dialog), flag.item);

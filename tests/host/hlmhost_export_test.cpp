@@ -20,6 +20,8 @@
 namespace hlm_host_test {
 namespace {
 
+using hlm_test::EnvironmentChanges;
+using hlm_test::Outcome;
 using hlm_test::read_file;
 using hlm_test::read_lines;
 using hlm_test::TempDir;
@@ -86,7 +88,7 @@ class HlmhostExportTest : public testing::Test {
 
   TempDir work;
   TempDir records;
-  HlmhostProcess process;
+  hlm_test::Process process;
 };
 
 const std::vector<std::string> kFullRun = {"--output-dir", "out",   "--base-name", "p",
@@ -276,7 +278,7 @@ TEST_F(HlmhostExportTest, TheExitStatusTellsWhatHappened) {
   for (const Case& c : kCases) {
     write_file(work / "part.json", c.document);
     std::filesystem::remove(log());
-    HlmhostProcess process = this->process;
+    hlm_test::Process process = this->process;
     for (const auto& [name, value] : c.environment) process.set(name, value);
     std::vector<std::string> args = {"run", "part.json", "--plugin", HLM_PLUGIN};
     args.insert(args.end(), c.args.begin(), c.args.end());

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "flag_script.h"
 #include "hlmhost_process.h"
 #include "script.h"
 
 namespace hlm_host_test {
 namespace {
 
+using hlm_test::Outcome;
 using hlm_test::read_file;
 using hlm_test::shipped_dialogs;
 using hlm_test::TempDir;
@@ -81,7 +83,7 @@ class HlmhostTest : public testing::Test {
 
   TempDir work;    // the part and the script
   TempDir vendor;  // the dialog files
-  HlmhostProcess process;
+  hlm_test::Process process;
 };
 
 TEST_F(HlmhostTest, RunsTheScriptAgainstThePlugInSavesThePartAndSaysWhatItDid) {
@@ -554,7 +556,7 @@ TEST_F(HlmhostTest, HelpVersionEnvironmentAndExitStatuses) {
                            "  3  the plug-in showed an error"}) {
     EXPECT_THAT(run_help.out, HasSubstr(text));
   }
-  for (const hlm::sim::DialogOptionFlag& flag : hlm::sim::dialog_option_flags()) {
+  for (const hlm::hlmhost::DialogOptionFlag& flag : hlm::hlmhost::dialog_option_flags()) {
     EXPECT_THAT(run_help.out, HasSubstr(flag.flag));
   }
   const Outcome version = process.run({"--version"});

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,9 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "hlmhost_process.h"
 #include "test_util.h"
-
-extern char** environ;
 
 #ifdef HLM_PLUGIN
 
@@ -126,41 +124,18 @@ class HlmhostWrittenFilesTest : public testing::Test {
   // exit status.
   int run(std::vector<std::string> args, const std::string& err) const {
     const std::string root = HLM_SOURCE_ROOT;
-    std::vector<std::string> variables = {
-        "HALMOR_PRODUCTS=" + root + "/examples/products",
-        "HALMOR_LIBRARY=" + root + "/examples/library", "UGII_VENDOR_DIR=" + root + "/vendor",
-        // The stand-in verifier's record, outside the folders the run writes.
-        "TORVANE_LOG=" + (records / "torvane.log")};
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string variable = *e;
-      const std::string name = variable.substr(0, variable.find('=') + 1);
-      if (name != "HALMOR_PRODUCTS=" && name != "HALMOR_LIBRARY=" && name != "UGII_VENDOR_DIR=" &&
-          name != "TORVANE_LOG=" && name != "UGALLIANCE_DIR=") {
-        variables.push_back(variable);
-      }
-    }
-    args.insert(args.begin(), {HLM_HLMHOST, "run", "part.json", "--plugin", HLM_PLUGIN});
+    hlm_test::Process process;
+    process.set("HALMOR_PRODUCTS", root + "/examples/products");
+    process.set("HALMOR_LIBRARY", root + "/examples/library");
+    process.set("UGII_VENDOR_DIR", root + "/vendor");
+    // The stand-in verifier's record, outside the folders the run writes.
+    process.set("TORVANE_LOG", records / "torvane.log");
+    process.set("UGALLIANCE_DIR", std::nullopt);
+    process.run_in(work.path());
+    process.err_to(err);
+    args.insert(args.begin(), {"run", "part.json", "--plugin", HLM_PLUGIN});
     args.insert(args.end(), {"--json", "summary.json"});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addchdir_np(&files, work.path().c_str());
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, (records / "out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, HLM_HLMHOST, &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    EXPECT_EQ(spawned, 0) << HLM_HLMHOST;
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return process.run(args).status;
   }
 
   // The paths the JSON summary lists, in its order.
@@ -193,7 +168,7 @@ class HlmhostWrittenFilesTest : public testing::Test {
   }
 
   TempDir work;     // the part's folder, where hlmhost runs
-  TempDir records;  // hlmhost's standard output and the verifier's record
+  TempDir records;  // the verifier's record
 };
 
 TEST_F(HlmhostWrittenFilesTest, ListsOnlyTheRunsFilesWhileOthersWriteBeside) {

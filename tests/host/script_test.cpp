@@ -11,6 +11,7 @@
 
 #include "dialog_fixture.h"
 #include "document.h"
+#include "flag_script.h"
 #include "internal.h"
 #include "script.h"
 #include "sim.h"
@@ -295,13 +296,13 @@ class CommonRunTest : public HostTest {
 };
 
 TEST_F(CommonRunTest, FlagsBecomeTheMainDialogsActions) {
-  hlm::sim::CommonRun run;
+  hlm::hlmhost::CommonRun run;
   run.output_dir = "/out";
   run.base_name = "bracket";
   run.design = {"DESIGN"};
   run.fixture = {"VISE", "CLAMP"};
   run.toolpaths = {"FINISH", "ROUGH"};
-  EXPECT_TRUE(hlm::sim::run_script(hlm::sim::common_run_script(run)));
+  EXPECT_TRUE(hlm::sim::run_script(hlm::hlmhost::common_run_script(run)));
   EXPECT_THAT(MainDialogRecorder::seen,
               ElementsAre("icon 0", "geometry button 0 icon 0: DESIGN", "icon 2",
                           "geometry button 0 icon 2: VISE CLAMP", "toolpath 0 mode 0 FINISH",
@@ -311,24 +312,24 @@ TEST_F(CommonRunTest, FlagsBecomeTheMainDialogsActions) {
   // A kind that has a model already offers button 1 to replace it.
   MainDialogRecorder::seen.clear();
   MainDialogRecorder::has_model = true;
-  hlm::sim::CommonRun replace;
+  hlm::hlmhost::CommonRun replace;
   replace.stock = {"BLANK"};
-  EXPECT_TRUE(hlm::sim::run_script(hlm::sim::common_run_script(replace)));
+  EXPECT_TRUE(hlm::sim::run_script(hlm::hlmhost::common_run_script(replace)));
   EXPECT_THAT(MainDialogRecorder::seen,
               ElementsAre("icon 1", "geometry button 1 icon 1: BLANK", "ok  "));
 
   // --ok alone: open and press OK.
   MainDialogRecorder::seen.clear();
-  EXPECT_TRUE(hlm::sim::run_script(hlm::sim::common_run_script({})));
+  EXPECT_TRUE(hlm::sim::run_script(hlm::hlmhost::common_run_script({})));
   EXPECT_THAT(MainDialogRecorder::seen, ElementsAre("ok  "));
 }
 
 TEST_F(CommonRunTest, UnknownNamesAreRefusedByFlag) {
   struct Case {
-    hlm::sim::CommonRun run;
+    hlm::hlmhost::CommonRun run;
     const char* message;
   };
-  hlm::sim::CommonRun stock, toolpaths, group_as_solid;
+  hlm::hlmhost::CommonRun stock, toolpaths, group_as_solid;
   stock.stock = {"BLANK", "BLANKET"};
   toolpaths.toolpaths = {"DESIGN"};
   group_as_solid.design = {"ROUGH"};
@@ -339,7 +340,7 @@ TEST_F(CommonRunTest, UnknownNamesAreRefusedByFlag) {
   };
   for (const auto& c : kCases) {
     try {
-      hlm::sim::common_run_script(c.run);
+      hlm::hlmhost::common_run_script(c.run);
       ADD_FAILURE() << c.message;
     } catch (const InputError& e) {
       EXPECT_STREQ(e.what(), c.message);

@@ -14,6 +14,7 @@
 #include "host_fixture.h"
 #include "internal.h"
 #include "sim.h"
+#include "toolpath_golden.h"
 #include "uf_cam.h"
 
 namespace {
@@ -43,7 +44,8 @@ std::array<double, 19> params(std::initializer_list<double> values) {
 }
 
 // PROGRAM_A: OP_ROUGH (EM12, MCS_MILL), SUB (OP_DRILL (DR5, no geometry)),
-// OP_FINISH (EM12, MCS_MILL, no motion).
+// OP_FINISH (EM12, MCS_MILL, no motion), OP_SAME_TOOL (EM12, MCS_MILL); the
+// files toolpath_golden.h holds.
 class OutputTest : public CamTest {
  protected:
   void SetUp() override {
@@ -59,6 +61,7 @@ class OutputTest : public CamTest {
     const tag_t sub = add_program_group(group, "SUB");
     add_operation(sub, "OP_DRILL", dr5, NULL_TAG, {{0, 0, 2.54}});
     add_operation(group, "OP_FINISH", em12, mill);
+    add_operation(group, "OP_SAME_TOOL", em12, mill, {{1, -2, 3}});
     setup = session().cam.setup;
   }
 
@@ -70,38 +73,7 @@ class OutputTest : public CamTest {
 TEST_F(OutputTest, ClsfHoldsTheOperationsInGroupOrder) {
   const std::string file = dir / "program_a.cls";
   ASSERT_EQ(UF_SETUP_generate_clsf(setup, group, "CLSF_STANDARD", file.c_str(), 1), 0);
-  const std::string em12_data =
-      "TLDATA/1,12.0000,1.0000,60.0000,0.0000,0.0000,40.0000,4.0000,-939.0000,0.0000,0.0000,"
-      "0.0000,7.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000";
-  const std::string mill_msys =
-      "MSYS/100.0000,0.0000,50.0000,0.0000000,1.0000000,0.0000000,"
-      "-1.0000000,0.0000000,0.0000000";
-  EXPECT_EQ(read_lines(file),
-            (Lines{
-                "UNITS/MM",
-                "TOOL PATH/OP_ROUGH,TOOL,EM12",
-                em12_data,
-                "LOADTL/7",
-                mill_msys,
-                "GOTO/25.4000,0.0000,5.0000",
-                "GOTO/50.8000,-12.7000,5.0000",
-                "END-OF-PATH",
-                "TOOL PATH/OP_DRILL,TOOL,DR5",
-                "TLDATA/2,5.0000,0.0000,40.0000,118.0000,20.0000,2.0000,-939.0000,-939.0000,"
-                "-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,"
-                "-939.0000,-939.0000",
-                "LOADTL/0",
-                "MSYS/0.0000,0.0000,0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,"
-                "0.0000000",
-                "GOTO/0.0000,0.0000,2.5400",
-                "END-OF-PATH",
-                "TOOL PATH/OP_FINISH,TOOL,EM12",
-                em12_data,
-                "LOADTL/7",
-                mill_msys,
-                "END-OF-PATH",
-                "FINI",
-            }));
+  EXPECT_EQ(read_lines(file), toolpath_golden::kProgramACls);
   EXPECT_EQ(dir.entries(), Lines{"program_a.cls"}) << "no temporary file is left";
 }
 
@@ -110,32 +82,13 @@ TEST_F(OutputTest, OperationWithoutToolHasNoToolData) {
   add_operation(lone, "OP_PROBE", NULL_TAG, NULL_TAG, {{1, 2, 3}});
   const std::string file = dir / "lone.cls";
   ASSERT_EQ(UF_SETUP_generate_clsf(setup, lone, "CLSF_STANDARD", file.c_str(), 1), 0);
-  EXPECT_EQ(read_lines(file),
-            (Lines{"UNITS/MM", "TOOL PATH/OP_PROBE,TOOL,NONE",
-                   "MSYS/0.0000,0.0000,0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,"
-                   "0.0000000",
-                   "GOTO/1.0000,2.0000,3.0000", "END-OF-PATH", "FINI"}));
+  EXPECT_EQ(read_lines(file), toolpath_golden::kLoneCls);
 }
 
 TEST_F(OutputTest, NcProgramForAKnownPost) {
   const std::string file = dir / "program_a.ptp";
   ASSERT_EQ(UF_SETUP_generate_program(setup, group, "MILL_3_AXIS", file.c_str(), 1), 0);
-  EXPECT_EQ(read_lines(file), (Lines{
-                                  "%",
-                                  "(POST MILL_3_AXIS)",
-                                  "G90 G21",
-                                  "(OPERATION OP_ROUGH)",
-                                  "T7 M6",
-                                  "G0 X25.4000 Y0.0000 Z5.0000",
-                                  "G1 X50.8000 Y-12.7000 Z5.0000",
-                                  "(OPERATION OP_DRILL)",
-                                  "T0 M6",
-                                  "G0 X0.0000 Y0.0000 Z2.5400",
-                                  "(OPERATION OP_FINISH)",
-                                  "T7 M6",
-                                  "M30",
-                                  "%",
-                              }));
+  EXPECT_EQ(read_lines(file), toolpath_golden::kProgramANc);
 }
 
 // A regenerated toolpath replaces the old file whole and keeps the
@@ -167,6 +120,10 @@ TEST_F(OutputTest, PositionsAreConvertedToTheOutputUnits) {
   EXPECT_EQ(inch[2], "G90 G20");
   EXPECT_EQ(inch[5], "G0 X1.0000 Y0.0000 Z0.1969");
   EXPECT_EQ(inch[6], "G1 X2.0000 Y-0.5000 Z0.1969");
+  EXPECT_EQ(inch, toolpath_golden::kProgramANcInch);
+  const std::string inch_cls = dir / "inch.cls";
+  ASSERT_EQ(UF_SETUP_generate_clsf(setup, group, "CLSF_STANDARD", inch_cls.c_str(), 0), 0);
+  EXPECT_EQ(read_lines(inch_cls), toolpath_golden::kProgramAClsInch);
 
   session().part->units = 2;
   const std::string inch_to_metric = dir / "metric.cls";

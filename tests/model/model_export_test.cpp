@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model_formats/model_file_golden.h"
 #include "model_formats/model_formats.h"
 #include "model_formats/model_formats_test_util.h"
 #include "plugin_test_util.h"
@@ -45,10 +46,9 @@ void set_options(int type, int format, int coordinate = 0) {
   set_output_file_coordinate(coordinate);
 }
 
-const std::string kPolygonTextHeader = "TORVANE-model\nVersion-3.0\n1\n1 1 1\n";
-const std::string kPolygonBinaryHeader = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n";
-const std::string kStlTitle =
-    std::string("Halmor generated STL binary polygon file") + std::string(40, '\0');
+const std::string& kPolygonTextHeader = model_golden::kPolygonTextHead;
+const std::string& kPolygonBinaryHeader = model_golden::kPolygonBinaryHead;
+const std::string& kStlTitle = model_golden::kStlTitle;
 
 class selectmodel : public hlm_test::FreshPluginTest {
  protected:

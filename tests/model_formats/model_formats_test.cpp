@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "model_formats/model_file_golden.h"
 #include "model_formats/model_formats_test_util.h"
 #include "model_formats/model_sink.h"
 #include "test_util.h"
@@ -22,7 +23,6 @@ using namespace hlm;
 namespace {
 
 using model_test::hex;
-using model_test::unhex;
 
 const Vec3 kP1 = {0, 0, 0};
 const Vec3 kP2 = {1, 0, 0};
@@ -30,9 +30,6 @@ const Vec3 kP3 = {0.1, 1, -2.5};
 const Vec3 kN1 = {0, 0, 1};
 const Vec3 kN2 = {0, 0.6, 0.8};
 const Vec3 kN3 = {-0.5, 0.1, 2.5};
-
-const std::string kStlTitle =
-    std::string("Halmor generated STL binary polygon file") + std::string(40, '\0');
 
 std::string one_triangle(int format, const Vec3* n2 = &kN2, const Vec3* n3 = &kN3) {
   std::string bytes;
@@ -50,46 +47,10 @@ TEST(storfile, one_triangle_in_each_format_is_byte_exact) {
     std::string expected;
   };
   const Case cases[] = {
-      {kPolygonText,
-       "TORVANE-model\n"
-       "Version-3.0\n"
-       "1\n"
-       "1 1 1\n"
-       "3\n"
-       "0.000000 0.000000 0.000000\n"
-       "1.000000 0.000000 0.000000\n"
-       "0.100000 1.000000 -2.500000\n"
-       "0.000000 0.000000 1.000000\n"
-       "0.000000 0.600000 0.800000\n"
-       "-0.500000 0.100000 2.500000\n"},
-      {kPolygonBinary,
-       "TORVANE-model\n"
-       "Version-3.0\n"
-       "1\n"
-       "1 1 0\n" +
-           unhex("03"
-                 "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-                 "3F F0 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-                 "3F B9 99 99 99 99 99 9A 3F F0 00 00 00 00 00 00 C0 04 00 00 00 00 00 00"
-                 "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 3F F0 00 00 00 00 00 00"
-                 "00 00 00 00 00 00 00 00 3F E3 33 33 33 33 33 33 3F E9 99 99 99 99 99 9A"
-                 "BF E0 00 00 00 00 00 00 3F B9 99 99 99 99 99 9A 40 04 00 00 00 00 00 00")},
-      {kStlText,
-       "solid part_name\n"
-       "   facet normal 0.000000 0.000000 1.000000\n"
-       "      outer loop\n"
-       "         vertex 0.000000 0.000000 0.000000\n"
-       "         vertex 1.000000 0.000000 0.000000\n"
-       "         vertex 0.100000 1.000000 -2.500000\n"
-       "      endloop\n"
-       "   endfacet\n"
-       "endsolid\n"},
-      {kStlBinary, kStlTitle + unhex("01 00 00 00"
-                                     "00 00 00 00 00 00 00 00 00 00 80 3F"
-                                     "00 00 00 00 00 00 00 00 00 00 00 00"
-                                     "00 00 80 3F 00 00 00 00 00 00 00 00"
-                                     "CC CC CC 3D 00 00 80 3F 00 00 20 C0"
-                                     "00 00")},
+      {kPolygonText, model_golden::kPolygonText},
+      {kPolygonBinary, model_golden::kPolygonBinary},
+      {kStlText, model_golden::kStlText},
+      {kStlBinary, model_golden::kStlBinary},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "format " << c.format);
@@ -103,19 +64,14 @@ TEST(storfile, one_triangle_in_each_format_is_byte_exact) {
 }
 
 TEST(storfile, one_normal_records_of_the_polygon_formats) {
-  EXPECT_EQ(one_triangle(kPolygonText, nullptr, nullptr),
-            "TORVANE-model\nVersion-3.0\n1\n1 1 1\n"
-            "1\n"
-            "0.000000 0.000000 0.000000\n"
-            "1.000000 0.000000 0.000000\n"
-            "0.100000 1.000000 -2.500000\n"
-            "0.000000 0.000000 1.000000\n");
+  EXPECT_EQ(one_triangle(kPolygonText, nullptr, nullptr), model_golden::kPolygonTextOneNormal);
   // A second normal without a third is no three-normal record either.
   EXPECT_EQ(one_triangle(kPolygonText, &kN2, nullptr),
             one_triangle(kPolygonText, nullptr, nullptr));
 
-  const std::string header = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n";
+  const std::string& header = model_golden::kPolygonBinaryHead;
   const std::string binary = one_triangle(kPolygonBinary, nullptr, nullptr);
+  EXPECT_EQ(hex(binary), hex(model_golden::kPolygonBinaryOneNormal));
   ASSERT_EQ(binary.size(), header.size() + 97);
   EXPECT_EQ(binary.substr(0, header.size()), header);
   EXPECT_EQ(binary[header.size()], '\x01');

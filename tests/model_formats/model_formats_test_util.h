@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "test_util.h"
+
 namespace model_test {
 
 using namespace hlm;
@@ -30,24 +32,7 @@ class OutputFile {
   std::FILE* file_;
 };
 
-// Bytes from a hex text such as "00 00 80 3F"; white space is ignored.
-inline std::string unhex(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    const int nibble = std::isdigit(static_cast<unsigned char>(c))
-                           ? c - '0'
-                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-    if (high < 0) {
-      high = nibble;
-    } else {
-      bytes.push_back(static_cast<char>(high << 4 | nibble));
-      high = -1;
-    }
-  }
-  return bytes;
-}
+using hlm_test::unhex;
 
 // Upper-case hex of the bytes, 16 to a line, for readable failure output.
 inline std::string hex(std::string_view bytes) {

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "host/toolpath_golden.h"
+#include "model_formats/model_file_golden.h"
 #include "readers/model_file.h"
 #include "readers/readers_test_util.h"
 #include "readers/tool_library_reader.h"
 #include "readers/toolpath_file.h"
 #include "readers/user_file_reader.h"
+#include "user_file/user_file_golden.h"
 
 namespace {
 
@@ -130,13 +133,9 @@ std::string toolpath_list(std::initializer_list<std::string_view> settings) {
   return text + lines({"\t\t\t\t\t\t  END_TOOL_PATH_FILE", "\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST"});
 }
 
+// An item as the user file writer writes it.
 std::string tool_change_item(int n) {
-  const std::string i = std::to_string(n);
-  return lines({"BEGIN_TC_ITEM\t\t\tBGNTCITM\t" + i, "TC_CUTTER_DESCRIPTION\t\tTCCTDESC\t7",
-                "TC_CUTTER_ID\t\t\tTCCUTRID\tEM10", "TC_HOLDER_ID\t\t\tTCHLDRID\tnone",
-                "TC_TOOL_DESCRIPTION\t\tTCTLDESC\tEM10", "TC_TEETH\t\t\tTCTEETH\t\t4",
-                "TC_TOOL_USE\t\t\tTCTUSE\t\t1", "TC_FILTER_FLAG\t\t\tTCFILTER\t1",
-                "END_TC_ITEM\t\t\tENDTCITM\t" + i});
+  return lines(usr_golden::tool_change_item(n, {"7", "EM10", "none", "EM10", "4"}));
 }
 
 TEST(MalformedInputs, UserFile) {
@@ -259,8 +258,8 @@ TEST(MalformedInputs, ToolpathFiles) {
 }
 
 TEST(MalformedInputs, ModelFiles) {
-  const std::string polygon_text_head = "TORVANE-model\nVersion-3.0\n1\n1 1 1\n";
-  const std::string polygon_binary_head = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n";
+  const std::string& polygon_text_head = model_golden::kPolygonTextHead;
+  const std::string& polygon_binary_head = model_golden::kPolygonBinaryHead;
   std::string stl_binary(80, '\0');
   stl_binary += std::string("\xE8\x03\0\0", 4) + std::string(50, '\0');
   expect_cases(
@@ -327,22 +326,10 @@ std::vector<Sample> samples() {
            lines({"BEGIN_TC_LIST\t\t\tBGNTCLST\t1"}) + tool_change_item(1) +
            lines({"END_TC_LIST\t\t\tENDCTLST\tEND TC LIST"}) + kUsrEnd,
        true},
-      {"cls", kReadCls,
-       lines(
-           {"UNITS/MM", "TOOL PATH/OP,TOOL,NONE",
-            "MSYS/0.0000,0.0000,0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,0.0000000",
-            "GOTO/1.0000,2.0000,3.0000", "END-OF-PATH", "FINI"}),
-       true},
-      {"ptp", kReadNc,
-       lines({"%", "(POST P)", "G90 G21", "(OPERATION A)", "T7 M6", "G0 X1 Y2 Z3", "G1 X2 Y2 Z3",
-              "M30", "%"}),
-       true},
-      {"polygon text", kReadModel,
-       "TORVANE-model\nVersion-3.0\n1\n1 1 1\n1\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n", false},
-      {"stl text", kReadModel,
-       "solid x\n facet normal 0 0 1\n outer loop\n vertex 0 0 0\n vertex 1 0 0\n vertex 0 1 0\n"
-       " endloop\n endfacet\nendsolid\n",
-       true},
+      {"cls", kReadCls, lines(toolpath_golden::kLoneCls), true},
+      {"ptp", kReadNc, lines(toolpath_golden::kProgramANc), true},
+      {"polygon text", kReadModel, model_golden::kPolygonText, false},
+      {"stl text", kReadModel, model_golden::kStlText, true},
       {"stl binary", kReadModel, stl_binary, true},
   };
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model_formats/model_file_golden.h"
 #include "readers/model_file.h"
 #include "readers/readers_test_util.h"
 
@@ -16,66 +17,15 @@ using hlm::readers::ModelTriangle;
 using hlm::readers::read_model_file;
 using readers_test::expect_vec;
 
-// "3F F0 00" -> the bytes.
-std::string unhex(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char c : text) {
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (digit < 0) continue;
-    if (high < 0) {
-      high = digit;
-    } else {
-      bytes += static_cast<char>(high * 16 + digit);
-      high = -1;
-    }
-  }
-  return bytes;
-}
-
-const std::string kPolygonText =
-    "TORVANE-model\n"
-    "Version-3.0\n"
-    "1\n"
-    "1 1 1\n"
-    "3\n"
-    "0.000000 0.000000 0.000000\n"
-    "1.000000 0.000000 0.000000\n"
-    "0.100000 1.000000 -2.500000\n"
-    "0.000000 0.000000 1.000000\n"
-    "0.000000 0.600000 0.800000\n"
-    "-0.500000 0.100000 2.500000\n";
-
-const std::string kPolygonBinaryRecord = unhex(
-    "03"
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    "3F F0 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    "3F B9 99 99 99 99 99 9A 3F F0 00 00 00 00 00 00 C0 04 00 00 00 00 00 00"
-    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 3F F0 00 00 00 00 00 00"
-    "00 00 00 00 00 00 00 00 3F E3 33 33 33 33 33 33 3F E9 99 99 99 99 99 9A"
-    "BF E0 00 00 00 00 00 00 3F B9 99 99 99 99 99 9A 40 04 00 00 00 00 00 00");
-const std::string kPolygonBinary = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n" + kPolygonBinaryRecord;
-
-const std::string kStlText =
-    "solid part_name\n"
-    "   facet normal 0.000000 0.000000 1.000000\n"
-    "      outer loop\n"
-    "         vertex 0.000000 0.000000 0.000000\n"
-    "         vertex 1.000000 0.000000 0.000000\n"
-    "         vertex 0.100000 1.000000 -2.500000\n"
-    "      endloop\n"
-    "   endfacet\n"
-    "endsolid\n";
-
-const std::string kStlTitle =
-    std::string("Halmor generated STL binary polygon file") + std::string(40, '\0');
-const std::string kStlBinaryRecord = unhex(
-    "00 00 00 00 00 00 00 00 00 00 80 3F"
-    "00 00 00 00 00 00 00 00 00 00 00 00"
-    "00 00 80 3F 00 00 00 00 00 00 00 00"
-    "CC CC CC 3D 00 00 80 3F 00 00 20 C0"
-    "00 00");
-const std::string kStlBinary = kStlTitle + unhex("01 00 00 00") + kStlBinaryRecord;
+using hlm_test::unhex;
+using model_golden::kPolygonBinary;
+using model_golden::kPolygonBinaryHead;
+using model_golden::kPolygonBinaryRecord;
+using model_golden::kPolygonText;
+using model_golden::kStlBinary;
+using model_golden::kStlBinaryRecord;
+using model_golden::kStlText;
+using model_golden::kStlTitle;
 
 void expect_the_triangle(const ModelTriangle& t, int normals, double tolerance) {
   expect_vec(t.vertices[0], {0, 0, 0});
@@ -117,13 +67,8 @@ TEST(ModelFileReader, OneTriangleInEachFormat) {
 }
 
 TEST(ModelFileReader, OneNormalRecordsOfThePolygonFormats) {
-  const std::string text =
-      "TORVANE-model\nVersion-3.0\n1\n1 1 1\n"
-      "1\n0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n"
-      "0.100000 1.000000 -2.500000\n0.000000 0.000000 1.000000\n";
-  // The one-normal record is the three-normal record cut after N1.
-  const std::string binary = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n" + std::string("\x01") +
-                             kPolygonBinaryRecord.substr(1, 96);
+  const std::string& text = model_golden::kPolygonTextOneNormal;
+  const std::string& binary = model_golden::kPolygonBinaryOneNormal;
   for (const std::string& bytes : {text, binary}) {
     const auto result = read_model_file(bytes, "one");
     EXPECT_READS_CLEAN(result);
@@ -136,7 +81,7 @@ TEST(ModelFileReader, ManyTrianglesInEachBinaryFormat) {
   // 1000 records, as the binary STL writer's count test writes them: the
   // count at byte 80 is E8 03 00 00.
   std::string stl = kStlTitle + unhex("E8 03 00 00");
-  std::string polygon = "TORVANE-model\nVersion-3.0\n1\n1 1 0\n";
+  std::string polygon = kPolygonBinaryHead;
   for (int i = 0; i < 1000; ++i) {
     stl += kStlBinaryRecord;
     polygon += kPolygonBinaryRecord;

@@ -1,10 +1,12 @@
-// The toolpath file readers: the cutter-location source file and the G-code
-// program that the stand-in host's generation writes, read back to the
-// operations, tools, coordinate systems and motion that went into them.
+// The toolpath file readers: the cutter-location source files and the G-code
+// programs that the stand-in host's generation writes, in millimetres and in
+// inches, read back to the operations, tools, coordinate systems and motion
+// that went into them.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "host/toolpath_golden.h"
 #include "readers/readers_test_util.h"
 #include "readers/toolpath_file.h"
 
@@ -14,42 +16,8 @@ using hlm::readers::LengthUnits;
 using readers_test::expect_vec;
 using readers_test::lines;
 
-// PROGRAM_A of the generation tests: OP_ROUGH (EM12, kind 1, number 7, in
-// MCS_MILL at (100, 0, 50) turned about Z), OP_DRILL (DR5, kind 2, no
-// number, absolute), OP_FINISH (EM12, no motion).
-const std::string kEm12Data =
-    "TLDATA/1,12.0000,1.0000,60.0000,0.0000,0.0000,40.0000,4.0000,-939.0000,0.0000,0.0000,"
-    "0.0000,7.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000";
-const std::string kMillMsys =
-    "MSYS/100.0000,0.0000,50.0000,0.0000000,1.0000000,0.0000000,-1.0000000,0.0000000,0.0000000";
-
-const std::string kProgramCls = lines({
-    "UNITS/MM",
-    "TOOL PATH/OP_ROUGH,TOOL,EM12",
-    kEm12Data,
-    "LOADTL/7",
-    kMillMsys,
-    "GOTO/25.4000,0.0000,5.0000",
-    "GOTO/50.8000,-12.7000,5.0000",
-    "END-OF-PATH",
-    "TOOL PATH/OP_DRILL,TOOL,DR5",
-    "TLDATA/2,5.0000,0.0000,40.0000,118.0000,20.0000,2.0000,-939.0000,-939.0000,-939.0000,"
-    "-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000,-939.0000",
-    "LOADTL/0",
-    "MSYS/0.0000,0.0000,0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,0.0000000",
-    "GOTO/0.0000,0.0000,2.5400",
-    "END-OF-PATH",
-    "TOOL PATH/OP_FINISH,TOOL,EM12",
-    kEm12Data,
-    "LOADTL/7",
-    kMillMsys,
-    "END-OF-PATH",
-    "TOOL PATH/OP_PROBE,TOOL,NONE",
-    "MSYS/0.0000,0.0000,0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,0.0000000",
-    "GOTO/1.0000,2.0000,3.0000",
-    "END-OF-PATH",
-    "FINI",
-});
+// The files of the stand-in host's toolpath output tests (toolpath_golden.h).
+const std::string kProgramCls = lines(toolpath_golden::kProgramACls);
 
 TEST(ClsReader, ProgramGivesBackOperationsToolsSystemsAndMotion) {
   const auto result = hlm::readers::read_cls_file(kProgramCls, "program_a.cls");
@@ -78,38 +46,39 @@ TEST(ClsReader, ProgramGivesBackOperationsToolsSystemsAndMotion) {
   EXPECT_EQ(cls.operations[1].loaded_tool, 0);
   EXPECT_EQ((*cls.operations[1].tool_data)[4], 118);
   EXPECT_TRUE(cls.operations[2].positions.empty());
-  const hlm::readers::ClsOperation& probe = cls.operations[3];
+  const hlm::readers::ClsOperation& same_tool = cls.operations[3];
+  EXPECT_EQ(same_tool.loaded_tool, 7);
+  expect_vec(same_tool.positions.at(0), {1, -2, 3});
+
+  const auto lone = hlm::readers::read_cls_file(lines(toolpath_golden::kLoneCls), "lone.cls");
+  EXPECT_READS_CLEAN(lone);
+  ASSERT_EQ(lone.value.operations.size(), 1u);
+  const hlm::readers::ClsOperation& probe = lone.value.operations[0];
   EXPECT_EQ(probe.tool, "NONE");
   EXPECT_FALSE(probe.tool_data);
   EXPECT_FALSE(probe.loaded_tool);
   expect_vec(probe.positions.at(0), {1, 2, 3});
 
-  const auto inch = hlm::readers::read_cls_file(lines({"UNITS/INCHES", "FINI"}), "empty.cls");
+  const auto inch =
+      hlm::readers::read_cls_file(lines(toolpath_golden::kProgramAClsInch), "inch.cls");
   EXPECT_READS_CLEAN(inch);
   EXPECT_EQ(inch.value.units, LengthUnits::kInch);
-  EXPECT_TRUE(inch.value.operations.empty());
+  ASSERT_EQ(inch.value.operations.size(), 4u);
+  expect_vec(inch.value.operations[0].msys.origin, {3.937, 0, 1.9685});
+  expect_vec(inch.value.operations[0].positions.at(1), {2, -0.5, 0.1969});
+  // The tool data is not converted.
+  EXPECT_EQ((*inch.value.operations[0].tool_data)[1], 12);
+
+  // A file without operations (the host refuses to write one) reads clean.
+  const auto empty = hlm::readers::read_cls_file(lines({"UNITS/INCHES", "FINI"}), "empty.cls");
+  EXPECT_READS_CLEAN(empty);
+  EXPECT_EQ(empty.value.units, LengthUnits::kInch);
+  EXPECT_TRUE(empty.value.operations.empty());
 }
 
 TEST(NcProgramReader, ProgramGivesBackOperationsToolChangesAndMoves) {
-  const auto result = hlm::readers::read_nc_program(lines({
-                                                        "%",
-                                                        "(POST MILL_3_AXIS)",
-                                                        "G90 G21",
-                                                        "(OPERATION OP_ROUGH)",
-                                                        "T7 M6",
-                                                        "G0 X25.4000 Y0.0000 Z5.0000",
-                                                        "G1 X50.8000 Y-12.7000 Z5.0000",
-                                                        "(OPERATION OP_DRILL)",
-                                                        "T0 M6",
-                                                        "G0 X0.0000 Y0.0000 Z2.5400",
-                                                        "(OPERATION OP_FINISH)",
-                                                        "T7 M6",
-                                                        "(OPERATION OP_SAME_TOOL)",
-                                                        "G0 X1.0000 Y-2.0000 Z3.0000",
-                                                        "M30",
-                                                        "%",
-                                                    }),
-                                                    "program_a.ptp");
+  const auto result =
+      hlm::readers::read_nc_program(lines(toolpath_golden::kProgramANc), "program_a.ptp");
   EXPECT_READS_CLEAN(result);
   const hlm::readers::NcProgram& nc = result.value;
   EXPECT_EQ(nc.post, "MILL_3_AXIS");
@@ -127,11 +96,22 @@ TEST(NcProgramReader, ProgramGivesBackOperationsToolChangesAndMoves) {
   // The same tool again: no tool change is written.
   EXPECT_FALSE(nc.operations[3].tool_change);
 
-  const auto inch = hlm::readers::read_nc_program(
-      lines({"%", "(POST LATHE 2 AXIS)", "G90 G20", "M30", "%"}), "inch.ptp");
+  const auto inch =
+      hlm::readers::read_nc_program(lines(toolpath_golden::kProgramANcInch), "inch.ptp");
   EXPECT_READS_CLEAN(inch);
-  EXPECT_EQ(inch.value.post, "LATHE 2 AXIS");
+  EXPECT_EQ(inch.value.post, "MILL_3_AXIS");
   EXPECT_EQ(inch.value.units, LengthUnits::kInch);
+  ASSERT_EQ(inch.value.operations.size(), 4u);
+  expect_vec(inch.value.operations[0].moves.at(1).position, {2, -0.5, 0.1969});
+
+  // A program without operations (the host refuses to write one) reads
+  // clean, with the post named as the host names it.
+  const auto empty = hlm::readers::read_nc_program(
+      lines({"%", "(POST LATHE_2_AXIS)", "G90 G20", "M30", "%"}), "empty.ptp");
+  EXPECT_READS_CLEAN(empty);
+  EXPECT_EQ(empty.value.post, "LATHE_2_AXIS");
+  EXPECT_EQ(empty.value.units, LengthUnits::kInch);
+  EXPECT_TRUE(empty.value.operations.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "readers/readers_test_util.h"
 #include "readers/user_file_reader.h"
+#include "user_file/user_file_golden.h"
 
 namespace {
 
@@ -19,131 +20,16 @@ using hlm::readers::ModelRole;
 using hlm::readers::read_user_file;
 using hlm::readers::ToolpathSource;
 using hlm::readers::UserFile;
-using readers_test::append;
 using readers_test::expect_vec;
 using readers_test::lines;
-using Lines = std::vector<std::string>;
-
-// The writer's lines, as its own tests spell them out.
-Lines head_lines(const std::string& units, const std::string* tls) {
-  Lines l = {"TORVANE-user", "Version-5.3", "SYSTEM_UNITS\t\t\tSYSUNITS\t" + units,
-             "STATUS_BOX_OP_FEEDRATE\t\tSBOPFEED\ton"};
-  if (tls) l.push_back("TOOL_LIBRARY_FILENAME\t\tTLIBFNAM\t" + *tls);
-  l.push_back("TOOL_PATH_UNITS\t\t\tTPUNITS\t\t" + units);
-  return l;
-}
-
-Lines toolpath_block(const std::string& file, const std::string& orient) {
-  return {"\t\t\t\t\t\t  BEGIN_TOOL_PATH_FILE",    "\t\t\t\t\t\t    FILE\t\t= " + file,
-          "\t\t\t\t\t\t    ORIENT\t\t= " + orient, "\t\t\t\t\t\t    TOOLID\t\t= none",
-          "\t\t\t\t\t\t    TOOLFILTERFLAG\t= 0",   "\t\t\t\t\t\t    TOOLPATHUSEFLAG\t= 1",
-          "\t\t\t\t\t\t  END_TOOL_PATH_FILE"};
-}
-
-const Lines kZephranOff = {
-    "ZEPHRAN_FILENAME\t\tZEPHFNAME\t*.zeph", "ZEPHRAN_LIB_FILENAME\t\tZEPHLBNM\tnone",
-    "ZEPHRAN_STOCK_MATERIAL\t\tZEPHSTKM\tDefault", "ZEPHRAN_MACHINE\t\tZEPHMACH\tDefault",
-    "ZEPHRAN_OVERRIDE_FEEDRATE\tZEPHORFR\t100"};
-
-Lines model_head(const std::string& begin, const std::string& type, const std::string& name,
-                 const std::string& visible, const std::string& colour) {
-  return {begin,
-          "\t\t\t\t\t\t    TYPE      = " + type,
-          "\t\t\t\t\t\t    NAME      = " + name,
-          "\t\t\t\t\t\t    VISIBLE   = " + visible,
-          "\t\t\t\t\t\t    COLOR_INDEX = " + colour,
-          "\t\t\t\t\t\t    DRAW_MODE = SHADED",
-          "\t\t\t\t\t\t    POSITION  = 0 0 0",
-          "\t\t\t\t\t\t    ROTATION  = 0 0 0"};
-}
-
-Lines view_one(const std::string& attach, const std::string& rotation) {
-  return {"VIEW_LAYOUT_STYLE\t\tLYOSTYLE\ttile vertically",
-          "VIEW_DEFINITIONS\t\tVIEWDEFS\tBEGIN_VIEW_DEFINITIONS",
-          "\t\t\t\t\t\tBEGIN_VIEW",
-          "\t\t\t\t\t\t  TYPE\t\t= WORKPIECE",
-          "\t\t\t\t\t\t  NAME\t\t= VIEW 1",
-          "\t\t\t\t\t\t  LIGHT\t\t= 0 0 1",
-          "\t\t\t\t\t\t  DRAW\t\t= SHADED",
-          "\t\t\t\t\t\t  BG_STYLE\t= SHADED",
-          "\t\t\t\t\t\t  ATTACH\t= " + attach,
-          "\t\t\t\t\t\t  CLIP\t\t= 0",
-          "\t\t\t\t\t\t  ROTATION\t= " + rotation,
-          "\t\t\t\t\t\t  VIEWPORT\t= -18 18 -27 27 -63 63",
-          "\t\t\t\t\t\t  LOCATION\t= 0 0 50 100 0",
-          "\t\t\t\t\t\t  TRANSLUCENT = off",
-          "\t\t\t\t\t\t  OPEN_GL = NO",
-          "\t\t\t\t\t\tEND_VIEW"};
-}
-
-const Lines kCombinedView = {"\t\t\t\t\t\tBEGIN_VIEW",
-                             "\t\t\t\t\t\t  TYPE\t\t= COMBINED",
-                             "\t\t\t\t\t\t  NAME\t\t= VIEW 2",
-                             "\t\t\t\t\t\t  LIGHT\t\t= 0 0 1",
-                             "\t\t\t\t\t\t  DRAW\t\t= SHADED",
-                             "\t\t\t\t\t\t  BG_STYLE\t= SHADED",
-                             "\t\t\t\t\t\t  ATTACH\t= Base",
-                             "\t\t\t\t\t\t  CLIP\t\t= 0",
-                             "\t\t\t\t\t\t  ROTATION\t= -30 20 30",
-                             "\t\t\t\t\t\t  VIEWPORT\t= 0 0 0 0 0 0",
-                             "\t\t\t\t\t\t  LOCATION\t= 50 0 50 100 0",
-                             "\t\t\t\t\t\t  TRANSLUCENT = off",
-                             "\t\t\t\t\t\t  OPEN_GL = NO",
-                             "\t\t\t\t\t\tEND_VIEW"};
-
-Lines csys_entry(const std::string& name, const std::string& type_line, const std::string& position,
-                 const std::string& rotation) {
-  return {"\t\t\t\t\t\t  BEGIN_CSYS",
-          "\t\t\t\t\t\t    NAME\t\t= " + name,
-          type_line,
-          "\t\t\t\t\t\t    VISIBLE\t\t= ALL_VISIBLE",
-          "\t\t\t\t\t\t    POSITION\t= " + position,
-          "\t\t\t\t\t\t    ROTATION\t= " + rotation,
-          "\t\t\t\t\t\t  END_CSYS"};
-}
 
 const std::string kTls = "/parts/bracket.tls";
 
-// APT, metric, polygon models of all three kinds, three MCS.
+// The files of the user file writer's whole-file tests, with paths of this
+// test's own.
 std::string apt_metric_file() {
-  Lines l = head_lines("millimeter", &kTls);
-  l.push_back("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST ");
-  append(l, toolpath_block("/parts/bracket_PROGRAM.cls", "Current"));
-  append(l, toolpath_block("/nc/by hand.cls", "Current"));
-  append(l, {"\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST",
-             "TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tUNIGRAPHICS_APT",
-             "TOOL_CHANGE_BY\t\t\tTOOLCHB\t\ttool_name",
-             "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\t\tcutter_desc"});
-  append(l, kZephranOff);
-  l.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
-  append(l, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Stock", "ALL_VISIBLE", "6"));
-  append(l, {"\t\t\t\t\t\tBEGIN_POLY_FILE (/parts/bracket.stk)",
-             "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE",
-             "\t\t\t\t\t\t      COLOR_INDEX    = 0", "\t\t\t\t\t\t      COLLISION      = YES",
-             "\t\t\t\t\t\t      POSITION  = 0 0 0", "\t\t\t\t\t\t      ROTATION  = 0 0 0",
-             "\t\t\t\t\t\tEND_POLY_FILE", "\t\t\t\t\t\t  END_MODEL"});
-  append(l, model_head("\t \t\t\t\t\t  BEGIN_MODEL", "FIXTURE", "Fixture", "ALL_VISIBLE", "5"));
-  append(l, {"\t\t\t\t\t\t\t\tBEGIN_POLY_FILE (/parts/bracket.fxt)",
-             "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t      VISIBLE_FLAG = TRUE",
-             "\t\t\t\t\t\t      COLOR_INDEX  = 0", "\t\t\t\t\t\t      COLLISION    = YES",
-             "\t\t\t\t\t\t      POSITION  = 0 0 0", "\t\t\t\t\t\t      ROTATION  = 0 0 0",
-             "\t\t\t\t\t\t\t\tEND_POLY_FILE", "\t\t\t\t\t\t  END_MODEL"});
-  append(l, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "DESIGN", "Design", "TV_VISIBLE", "4"));
-  append(l, {"\t\t\t\t\t\t    BEGIN_POLY_FILE (/parts/bracket.dsn)",
-             "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t    VISIBLE_FLAG = TRUE",
-             "\t\t\t\t  \t\t    COLOR_INDEX  = 0", "\t\t\t\t  \t\t    COLLISION    = YES",
-             "\t\t\t\t\t\t    POSITION  = 0 0 0", "\t\t\t\t\t\t    ROTATION  = 0 0 0",
-             "\t\t\t\t\t\tEND_POLY_FILE", "\t\t\t\t\t\t  END_MODEL", "\t\t\t\t\t\tEND_MODEL_LIST"});
-  append(l, view_one("Stock", "0.000000 0.000000 -90.000000"));
-  l.push_back("\t\t\t\t\t\tEND_VIEW_DEFINITIONS");
-  l.push_back("TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST");
-  const std::string base = "\t\t\t\t\t\t    TYPE\t= COMP_CSYS(BASE)";
-  append(l, csys_entry("MCS_MILL", base, "0 0 0", "0 0 0"));
-  append(l, csys_entry("MCS_SIDE", base, "10 -20.5 30.25", "0 0 90"));
-  append(l, csys_entry("MCS_TILT", base, "0 1.000001 -3", "90 0 0"));
-  append(l,
-         {"\t\t\t\t\t\tEND_CSYS_LIST", "PROCESS_TP_MATRIX \t\tTPMAT\t\tprocess", "END_USER_FILE"});
-  return lines(l);
+  return lines(usr_golden::apt_metric_file(kTls, "/parts/bracket_PROGRAM.cls", "/parts/bracket.stk",
+                                           "/parts/bracket.fxt", "/parts/bracket.dsn"));
 }
 
 TEST(UserFileReader, AptMetricWithPolygonModelsAndSeveralMcs) {
@@ -220,51 +106,12 @@ TEST(UserFileReader, AptMetricWithPolygonModelsAndSeveralMcs) {
 }
 
 TEST(UserFileReader, GcodeInchWithStlModelsAndToolChangeList) {
-  Lines l = head_lines("inch", nullptr);
-  l.push_back("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST ");
-  append(l, toolpath_block("/parts/bracket_PROGRAM.ptp", "MCS_MILL"));
-  append(l, {"\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST", "TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tGCODE_DATA",
-             "TOOL_CHANGE_BY\t\t\tTOOLCHB\t\ttool_num",
-             "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\t\ttool_num", "BEGIN_TC_LIST\t\t\tBGNTCLST\t4"});
-  struct Tool {
-    std::string number, name, holder, description, teeth;
-  };
-  const std::vector<Tool> items = {{"7", "END_MILL_10", "none", "END_MILL_10", "4"},
-                                   {"2.5", "OD_TURN", "OD_TURN", "none", "0"},
-                                   {"0", "PROBE", "none", "none", "0"},
-                                   {"12", "GROOVE 3", "GROOVE 3", "GROOVE 3", "2"}};
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    append(l, {"BEGIN_TC_ITEM\t\t\tBGNTCITM\t" + n,
-               "TC_CUTTER_DESCRIPTION\t\tTCCTDESC\t" + items[i].number,
-               "TC_CUTTER_ID\t\t\tTCCUTRID\t" + items[i].name,
-               "TC_HOLDER_ID\t\t\tTCHLDRID\t" + items[i].holder,
-               "TC_TOOL_DESCRIPTION\t\tTCTLDESC\t" + items[i].description,
-               "TC_TEETH\t\t\tTCTEETH\t\t" + items[i].teeth, "TC_TOOL_USE\t\t\tTCTUSE\t\t1",
-               "TC_FILTER_FLAG\t\t\tTCFILTER\t1", "END_TC_ITEM\t\t\tENDTCITM\t" + n});
-  }
-  l.push_back("END_TC_LIST\t\t\tENDCTLST\tEND TC LIST");
-  append(l, kZephranOff);
-  l.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
-  append(l, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Vise Stock", "ALL_VISIBLE", "6"));
-  append(l, {"\t\t\t\t\t  BEGIN_STL_FILE (/parts/bracket_stk.stl)",
-             "\t\t\t\t\t\t  NORMALS    = OUTWARD", "\t\t\t\t\t\t      UNITS     = INCH",
-             "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE", "\t\t\t\t\t\t      COLOR_INDEX    = 0",
-             "\t\t\t\t\t\t      COLLISION      = YES", "\t\t\t\t\t\t      POSITION  = 0 0 0",
-             "\t\t\t\t\t\t      ROTATION  = 0 0 0", "\t\t\t\t\t\tEND_STL_FILE",
-             "\t\t\t\t\t\t  END_MODEL"});
-  append(l, model_head("\t \t\t\t\t\t  BEGIN_MODEL", "FIXTURE", "Vise", "ALL_VISIBLE", "5"));
-  append(l, {"\t\t\t\t\t\t\t\tBEGIN_STL_FILE (/parts/bracket (1)_fxt.stl)",
-             "\t\t\t\t\t\t\t\t  NORMALS    = OUTWARD", "\t\t\t\t\t\t      UNITS     = INCH",
-             "\t\t\t\t\t\t      VISIBLE_FLAG = TRUE", "\t\t\t\t\t\t      COLOR_INDEX  = 0",
-             "\t\t\t\t\t\t      COLLISION    = YES", "\t\t\t\t\t\t      POSITION  = 0 0 0",
-             "\t\t\t\t\t\t      ROTATION  = 0 0 0", "\t\t\t\t\t\t\t\tEND_STL_FILE",
-             "\t\t\t\t\t\t  END_MODEL", "\t\t\t\t\t\tEND_MODEL_LIST"});
-  append(l, view_one("Vise Stock", "0.000000 0.000000 0.000000"));
-  append(l, {"\t\t\t\t\t\tEND_VIEW_DEFINITIONS", "PROCESS_TP_MATRIX \t\tTPMAT\t\tprocess",
-             "END_USER_FILE"});
+  const std::string text =
+      lines(usr_golden::gcode_inch_file("/parts/bracket_PROGRAM.ptp", "/parts/bracket_stk.stl",
+                                        "/parts/bracket (1)_fxt.stl", "/parts/bracket_dsn.stl"));
+  const std::vector<usr_golden::ToolChange>& items = usr_golden::kInchToolChanges;
 
-  const auto result = read_user_file(lines(l), "bracket.usr");
+  const auto result = read_user_file(text, "bracket.usr");
   EXPECT_READS_CLEAN(result);
   const UserFile& f = result.value;
   EXPECT_EQ(f.system_units->value, LengthUnits::kInch);
@@ -287,50 +134,28 @@ TEST(UserFileReader, GcodeInchWithStlModelsAndToolChangeList) {
     EXPECT_EQ(item.tool_description, items[i].description);
     EXPECT_EQ(item.teeth, std::stoi(items[i].teeth));
   }
-  ASSERT_EQ(f.models.size(), 2u);
+  ASSERT_EQ(f.models.size(), 3u);
   EXPECT_EQ(f.models[0].name, "Vise Stock");
   EXPECT_EQ(f.models[0].file->kind, ModelFileKind::kStl);
   EXPECT_EQ(f.models[0].file->normals, "OUTWARD");
   EXPECT_EQ(f.models[0].file->units, LengthUnits::kInch);
   // The path is everything between the first "(" and the last ")".
   EXPECT_EQ(f.models[1].file->path, "/parts/bracket (1)_fxt.stl");
+  EXPECT_EQ(f.models[2].role, ModelRole::kDesign);
+  EXPECT_EQ(f.models[2].name, "Table");
+  ASSERT_TRUE(f.models[2].file);
+  EXPECT_EQ(f.models[2].file->kind, ModelFileKind::kStl);
+  EXPECT_EQ(f.models[2].file->path, "/parts/bracket_dsn.stl");
+  EXPECT_EQ(f.models[2].file->normals, "OUTWARD");
   EXPECT_FALSE(f.coordinate_systems);
 }
 
 TEST(UserFileReader, GcodeInWorkCoordinatesWithTheTables) {
-  Lines l = head_lines("millimeter", &kTls);
-  l.push_back("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST ");
-  append(l, toolpath_block("/nc/bracket_PROGRAM.ptp", "Current"));
-  append(l, {"\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST", "TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tGCODE_DATA",
-             "TOOL_CHANGE_BY\t\t\tTOOLCHB\tlist", "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\ttool_num",
-             "BEGIN_TC_LIST\t\t\tBGNTCLST\t0", "END_TC_LIST\t\t\tENDCTLST\tEND TC LIST"});
-  append(l, kZephranOff);
-  l.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
-  append(l, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Stock", "ALL_VISIBLE", "6"));
-  // The default stock box of a part without a stock model file.
-  append(l, {"\t\t\t\t\t\t    BEGIN_BLOCK (120.000000 80.000000 30.500000)",
-             "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE", "\t\t\t\t\t\t      COLOR_INDEX    = 0",
-             "\t\t\t\t\t\t      COLLISION      = YES",
-             "\t\t\t\t\t\t      POSITION  = -60.000000 -40.000000 0.000000",
-             "\t\t\t\t\t\t      ROTATION  = 0.000000 0.000000 90.000000",
-             "\t\t\t\t\t\t    END_BLOCK", "\t\t\t\t\t\t  END_MODEL", "\t\t\t\t\t\tEND_MODEL_LIST"});
-  append(l, view_one("Stock", "0.000000 0.000000 90.000000"));
-  append(l, kCombinedView);
-  append(l, {"\t\t\t\t\t\tEND_VIEW_DEFINITIONS", "MS_TABLES \t\t\tMSTABLE\t\tBEGIN_MS_TABLE_LIST",
-             "\t\t\t\t\t\t    BEGIN_MS_TABLE(Input Program Zero)",
-             std::string(31, ' ') +
-                 "\"1\" : 1 : AUTO: 0 : \"Tool\" 0, 0, 0 : 1 : \"MCS_MILL\" 0, 0, 0 : 0, 0, 0",
-             "\t\t\t\t\t\t    END_MS_TABLE", "\t\t\t\t\t\tEND_MS_TABLE_LIST",
-             "TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST"});
-  const std::string comp_stock = "\t\t\t\t\t\t    TYPE\t\t= COMP_CSYS(Stock)";
-  append(l, csys_entry("MCS_MILL", "\t\t\t\t\t\t    TYPE\t= COMP_CSYS(Stock)", "-50 100 0",
-                       "0 0 -90"));
-  append(l, csys_entry("WCS_OLD", comp_stock, "90 50 0", "0 0 90"));
-  append(l, csys_entry("WCS_PROGRAM", comp_stock, "0 0 0", "0 0 0"));
-  append(l,
-         {"\t\t\t\t\t\tEND_CSYS_LIST", "PROCESS_TP_MATRIX \t\tTPMAT\t\tignore", "END_USER_FILE"});
+  // The part's box as the default stock.
+  const std::string text = lines(usr_golden::gcode_work_coordinates_file(
+      kTls, "/nc/bracket_PROGRAM.ptp", usr_golden::wcs_turned_stock_block()));
 
-  const auto result = read_user_file(lines(l), "bracket.usr");
+  const auto result = read_user_file(text, "bracket.usr");
   EXPECT_READS_CLEAN(result);
   const UserFile& f = result.value;
   ASSERT_TRUE(f.tool_changes);
@@ -338,9 +163,9 @@ TEST(UserFileReader, GcodeInWorkCoordinatesWithTheTables) {
   ASSERT_EQ(f.models.size(), 1u);
   EXPECT_FALSE(f.models[0].file);
   ASSERT_TRUE(f.models[0].box);
-  expect_vec(f.models[0].box->size, {120, 80, 30.5});
-  expect_vec(f.models[0].box->position, {-60, -40, 0});
-  expect_vec(f.models[0].box->rotation, {0, 0, 90});
+  expect_vec(f.models[0].box->size, {40, 20, 10});
+  expect_vec(f.models[0].box->position, {-50, 100, 0});
+  expect_vec(f.models[0].box->rotation, {0, 0, -90});
   ASSERT_EQ(f.views.size(), 2u);
   EXPECT_EQ(f.views[1].type, "COMBINED");
   expect_vec(f.views[1].rotation, {-30, 20, 30});

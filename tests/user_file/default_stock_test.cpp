@@ -52,11 +52,7 @@ class DefaultStockTest : public UsrFileTest {
   std::vector<std::string> stock_model(const std::string& text) {
     return section(text, "\t\t\t\t\t\t  BEGIN_MODEL", "\t\t\t\t\t\t  END_MODEL");
   }
-  const std::vector<std::string> stock_head_ = {
-      "\t\t\t\t\t\t  BEGIN_MODEL",         "\t\t\t\t\t\t    TYPE      = STOCK",
-      "\t\t\t\t\t\t    NAME      = Stock", "\t\t\t\t\t\t    VISIBLE   = ALL_VISIBLE",
-      "\t\t\t\t\t\t    COLOR_INDEX = 6",   "\t\t\t\t\t\t    DRAW_MODE = SHADED",
-      "\t\t\t\t\t\t    POSITION  = 0 0 0", "\t\t\t\t\t\t    ROTATION  = 0 0 0"};
+  const std::vector<std::string> stock_head_ = usr_golden::stock_head();
 };
 
 TEST_F(DefaultStockTest, BoxAroundThePartInAbsoluteCoordinates) {
@@ -64,12 +60,9 @@ TEST_F(DefaultStockTest, BoxAroundThePartInAbsoluteCoordinates) {
   const std::string text = run();
   std::vector<std::string> expected = stock_head_;
   append(expected,
-         {"\t\t\t\t\t\t    BEGIN_BLOCK (40.000000 33.250000 14.000000)",
-          "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE", "\t\t\t\t\t\t      COLOR_INDEX    = 0",
-          "\t\t\t\t\t\t      COLLISION      = YES",
-          "\t\t\t\t\t\t      POSITION  = 0.000000 -3.000000 0.000000",
-          "\t\t\t\t\t\t      ROTATION  = 0.000000 0.000000 0.000000", "\t\t\t\t\t\t    END_BLOCK",
-          "\t\t\t\t\t\t  END_MODEL"});
+         usr_golden::stock_block("40.000000 33.250000 14.000000", "0.000000 -3.000000 0.000000",
+                                 "0.000000 0.000000 0.000000"));
+  expected.push_back(usr_golden::kModelEnd);
   EXPECT_EQ(stock_model(text), expected);
   EXPECT_TRUE(shown().empty());
   EXPECT_TRUE(sim::session().zones.empty()) << "the measuring zone stays in the part";
@@ -119,25 +112,14 @@ TEST_F(DefaultStockTest, WrittenBlockForTheWcsTurnedAboutZ) {
   const std::string text = run();
   const auto model = stock_model(text);
   ASSERT_EQ(model.size(), 16u);
-  EXPECT_EQ(std::vector<std::string>(model.begin() + 8, model.end()),
-            (std::vector<std::string>{
-                "\t\t\t\t\t\t    BEGIN_BLOCK (40.000000 20.000000 10.000000)",
-                "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE", "\t\t\t\t\t\t      COLOR_INDEX    = 0",
-                "\t\t\t\t\t\t      COLLISION      = YES",
-                "\t\t\t\t\t\t      POSITION  = -50.000000 100.000000 0.000000",
-                "\t\t\t\t\t\t      ROTATION  = 0.000000 0.000000 -90.000000",
-                "\t\t\t\t\t\t    END_BLOCK", "\t\t\t\t\t\t  END_MODEL"}));
+  std::vector<std::string> block = usr_golden::wcs_turned_stock_block();
+  block.push_back(usr_golden::kModelEnd);
+  EXPECT_EQ(std::vector<std::string>(model.begin() + 8, model.end()), block);
 }
 
 TEST_F(DefaultStockTest, FailureWritesTheUnitBlockAndSaysSo) {
-  const std::vector<std::string> unit_block = {"\t\t\t\t\t\t    BEGIN_BLOCK (1 1 1)",
-                                               "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE",
-                                               "\t\t\t\t\t\t      COLOR_INDEX    = 0",
-                                               "\t\t\t\t\t\t      COLLISION      = YES",
-                                               "\t\t\t\t\t\t      POSITION  = 0 0 0",
-                                               "\t\t\t\t\t\t      ROTATION  = 0 0 0",
-                                               "\t\t\t\t\t\t    END_BLOCK",
-                                               "\t\t\t\t\t\t  END_MODEL"};
+  std::vector<std::string> unit_block = usr_golden::stock_block("1 1 1", "0 0 0", "0 0 0");
+  unit_block.push_back(usr_golden::kModelEnd);
   for (const char* failing :
        {"UF_FLTR_auto_create_box_zones", "UF_FLTR_ask_box_zone", "UF_OBJ_delete_object"}) {
     sim::session().ui.clear();

@@ -11,86 +11,8 @@ using namespace hlm;
 namespace usr_test {
 namespace {
 
-const std::string kMcsMillLine = "\t\t\t\t\t\t    NAME\t\t= MCS_MILL";
-
-std::vector<std::string> head_lines(const std::string& units, const std::string* tls) {
-  std::vector<std::string> lines = {"TORVANE-user", "Version-5.3",
-                                    "SYSTEM_UNITS\t\t\tSYSUNITS\t" + units,
-                                    "STATUS_BOX_OP_FEEDRATE\t\tSBOPFEED\ton"};
-  if (tls) lines.push_back("TOOL_LIBRARY_FILENAME\t\tTLIBFNAM\t" + *tls);
-  lines.push_back("TOOL_PATH_UNITS\t\t\tTPUNITS\t\t" + units);
-  return lines;
-}
-
-std::vector<std::string> toolpath_block(const std::string& file, const std::string& orient) {
-  return {"\t\t\t\t\t\t  BEGIN_TOOL_PATH_FILE",    "\t\t\t\t\t\t    FILE\t\t= " + file,
-          "\t\t\t\t\t\t    ORIENT\t\t= " + orient, "\t\t\t\t\t\t    TOOLID\t\t= none",
-          "\t\t\t\t\t\t    TOOLFILTERFLAG\t= 0",   "\t\t\t\t\t\t    TOOLPATHUSEFLAG\t= 1",
-          "\t\t\t\t\t\t  END_TOOL_PATH_FILE"};
-}
-
-const std::vector<std::string> kZephranOff = {
-    "ZEPHRAN_FILENAME\t\tZEPHFNAME\t*.zeph", "ZEPHRAN_LIB_FILENAME\t\tZEPHLBNM\tnone",
-    "ZEPHRAN_STOCK_MATERIAL\t\tZEPHSTKM\tDefault", "ZEPHRAN_MACHINE\t\tZEPHMACH\tDefault",
-    "ZEPHRAN_OVERRIDE_FEEDRATE\tZEPHORFR\t100"};
-
-std::vector<std::string> model_head(const std::string& begin, const std::string& type,
-                                    const std::string& name, const std::string& visible,
-                                    const std::string& colour) {
-  return {begin,
-          "\t\t\t\t\t\t    TYPE      = " + type,
-          "\t\t\t\t\t\t    NAME      = " + name,
-          "\t\t\t\t\t\t    VISIBLE   = " + visible,
-          "\t\t\t\t\t\t    COLOR_INDEX = " + colour,
-          "\t\t\t\t\t\t    DRAW_MODE = SHADED",
-          "\t\t\t\t\t\t    POSITION  = 0 0 0",
-          "\t\t\t\t\t\t    ROTATION  = 0 0 0"};
-}
-
-std::vector<std::string> view_one(const std::string& attach, const std::string& rotation) {
-  return {"VIEW_LAYOUT_STYLE\t\tLYOSTYLE\ttile vertically",
-          "VIEW_DEFINITIONS\t\tVIEWDEFS\tBEGIN_VIEW_DEFINITIONS",
-          "\t\t\t\t\t\tBEGIN_VIEW",
-          "\t\t\t\t\t\t  TYPE\t\t= WORKPIECE",
-          "\t\t\t\t\t\t  NAME\t\t= VIEW 1",
-          "\t\t\t\t\t\t  LIGHT\t\t= 0 0 1",
-          "\t\t\t\t\t\t  DRAW\t\t= SHADED",
-          "\t\t\t\t\t\t  BG_STYLE\t= SHADED",
-          "\t\t\t\t\t\t  ATTACH\t= " + attach,
-          "\t\t\t\t\t\t  CLIP\t\t= 0",
-          "\t\t\t\t\t\t  ROTATION\t= " + rotation,
-          "\t\t\t\t\t\t  VIEWPORT\t= -18 18 -27 27 -63 63",
-          "\t\t\t\t\t\t  LOCATION\t= 0 0 50 100 0",
-          "\t\t\t\t\t\t  TRANSLUCENT = off",
-          "\t\t\t\t\t\t  OPEN_GL = NO",
-          "\t\t\t\t\t\tEND_VIEW"};
-}
-
-const std::vector<std::string> kCombinedView = {"\t\t\t\t\t\tBEGIN_VIEW",
-                                                "\t\t\t\t\t\t  TYPE\t\t= COMBINED",
-                                                "\t\t\t\t\t\t  NAME\t\t= VIEW 2",
-                                                "\t\t\t\t\t\t  LIGHT\t\t= 0 0 1",
-                                                "\t\t\t\t\t\t  DRAW\t\t= SHADED",
-                                                "\t\t\t\t\t\t  BG_STYLE\t= SHADED",
-                                                "\t\t\t\t\t\t  ATTACH\t= Base",
-                                                "\t\t\t\t\t\t  CLIP\t\t= 0",
-                                                "\t\t\t\t\t\t  ROTATION\t= -30 20 30",
-                                                "\t\t\t\t\t\t  VIEWPORT\t= 0 0 0 0 0 0",
-                                                "\t\t\t\t\t\t  LOCATION\t= 50 0 50 100 0",
-                                                "\t\t\t\t\t\t  TRANSLUCENT = off",
-                                                "\t\t\t\t\t\t  OPEN_GL = NO",
-                                                "\t\t\t\t\t\tEND_VIEW"};
-
-std::vector<std::string> csys_entry(const std::string& name, const std::string& type_line,
-                                    const std::string& position, const std::string& rotation) {
-  return {"\t\t\t\t\t\t  BEGIN_CSYS",
-          "\t\t\t\t\t\t    NAME\t\t= " + name,
-          type_line,
-          "\t\t\t\t\t\t    VISIBLE\t\t= ALL_VISIBLE",
-          "\t\t\t\t\t\t    POSITION\t= " + position,
-          "\t\t\t\t\t\t    ROTATION\t= " + rotation,
-          "\t\t\t\t\t\t  END_CSYS"};
-}
+using usr_golden::csys_entry;
+using usr_golden::kStockType;
 
 // --- APT, metric, polygon models, several MCS --------------------------------
 
@@ -109,48 +31,7 @@ TEST_F(UsrFileTest, AptMetricWithPolygonModelsAndSeveralMcs) {
 
   const std::string text = run(1, 1);
 
-  std::vector<std::string> expected = head_lines("millimeter", &tls_path_);
-  expected.push_back("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST ");
-  append(expected, toolpath_block(cls1, "Current"));
-  append(expected, toolpath_block("/nc/by hand.cls", "Current"));
-  append(expected, {"\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST",
-                    "TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tUNIGRAPHICS_APT",
-                    "TOOL_CHANGE_BY\t\t\tTOOLCHB\t\ttool_name",
-                    "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\t\tcutter_desc"});
-  append(expected, kZephranOff);
-  expected.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
-  append(expected, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Stock", "ALL_VISIBLE", "6"));
-  append(expected,
-         {"\t\t\t\t\t\tBEGIN_POLY_FILE (" + stock + ")", "\t\t\t\t\t\t      UNITS     = MILLIMETER",
-          "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE", "\t\t\t\t\t\t      COLOR_INDEX    = 0",
-          "\t\t\t\t\t\t      COLLISION      = YES", "\t\t\t\t\t\t      POSITION  = 0 0 0",
-          "\t\t\t\t\t\t      ROTATION  = 0 0 0", "\t\t\t\t\t\tEND_POLY_FILE",
-          "\t\t\t\t\t\t  END_MODEL"});
-  append(expected,
-         model_head("\t \t\t\t\t\t  BEGIN_MODEL", "FIXTURE", "Fixture", "ALL_VISIBLE", "5"));
-  append(expected,
-         {"\t\t\t\t\t\t\t\tBEGIN_POLY_FILE (" + fixture + ")",
-          "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t      VISIBLE_FLAG = TRUE",
-          "\t\t\t\t\t\t      COLOR_INDEX  = 0", "\t\t\t\t\t\t      COLLISION    = YES",
-          "\t\t\t\t\t\t      POSITION  = 0 0 0", "\t\t\t\t\t\t      ROTATION  = 0 0 0",
-          "\t\t\t\t\t\t\t\tEND_POLY_FILE", "\t\t\t\t\t\t  END_MODEL"});
-  append(expected, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "DESIGN", "Design", "TV_VISIBLE", "4"));
-  append(expected,
-         {"\t\t\t\t\t\t    BEGIN_POLY_FILE (" + design + ")",
-          "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t    VISIBLE_FLAG = TRUE",
-          "\t\t\t\t  \t\t    COLOR_INDEX  = 0", "\t\t\t\t  \t\t    COLLISION    = YES",
-          "\t\t\t\t\t\t    POSITION  = 0 0 0", "\t\t\t\t\t\t    ROTATION  = 0 0 0",
-          "\t\t\t\t\t\tEND_POLY_FILE", "\t\t\t\t\t\t  END_MODEL", "\t\t\t\t\t\tEND_MODEL_LIST"});
-  append(expected, view_one("Stock", "0.000000 0.000000 -90.000000"));
-  expected.push_back("\t\t\t\t\t\tEND_VIEW_DEFINITIONS");
-  expected.push_back("TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST");
-  const std::string base = "\t\t\t\t\t\t    TYPE\t= COMP_CSYS(BASE)";
-  append(expected, csys_entry("MCS_MILL", base, "0 0 0", "0 0 0"));
-  append(expected, csys_entry("MCS_SIDE", base, "10 -20.5 30.25", "0 0 90"));
-  append(expected, csys_entry("MCS_TILT", base, "0 1.000001 -3", "90 0 0"));
-  append(expected,
-         {"\t\t\t\t\t\tEND_CSYS_LIST", "PROCESS_TP_MATRIX \t\tTPMAT\t\tprocess", "END_USER_FILE"});
-  expect_lines(text, expected);
+  expect_lines(text, usr_golden::apt_metric_file(tls_path_, cls1, stock, fixture, design));
   EXPECT_TRUE(shown().empty());
 }
 
@@ -180,59 +61,7 @@ TEST_F(UsrFileTest, GcodeInchWithStlModelsAndToolChangeList) {
 
   const std::string text = run(2, 4);
 
-  std::vector<std::string> expected = head_lines("inch", nullptr);
-  expected.push_back("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST ");
-  append(expected, toolpath_block(ptp, "MCS_MILL"));
-  append(expected,
-         {"\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST", "TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tGCODE_DATA",
-          "TOOL_CHANGE_BY\t\t\tTOOLCHB\t\ttool_num", "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\t\ttool_num",
-          "BEGIN_TC_LIST\t\t\tBGNTCLST\t4"});
-  struct Tool {
-    std::string number, name, holder, description, teeth;
-  };
-  const std::vector<Tool> items = {{"7", "END_MILL_10", "none", "END_MILL_10", "4"},
-                                   {"2.5", "OD_TURN", "OD_TURN", "none", "0"},
-                                   {"0", "PROBE", "none", "none", "0"},
-                                   {"12", "GROOVE_3", "GROOVE_3", "GROOVE_3", "2"}};
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    append(expected, {"BEGIN_TC_ITEM\t\t\tBGNTCITM\t" + n,
-                      "TC_CUTTER_DESCRIPTION\t\tTCCTDESC\t" + items[i].number,
-                      "TC_CUTTER_ID\t\t\tTCCUTRID\t" + items[i].name,
-                      "TC_HOLDER_ID\t\t\tTCHLDRID\t" + items[i].holder,
-                      "TC_TOOL_DESCRIPTION\t\tTCTLDESC\t" + items[i].description,
-                      "TC_TEETH\t\t\tTCTEETH\t\t" + items[i].teeth, "TC_TOOL_USE\t\t\tTCTUSE\t\t1",
-                      "TC_FILTER_FLAG\t\t\tTCFILTER\t1", "END_TC_ITEM\t\t\tENDTCITM\t" + n});
-  }
-  expected.push_back("END_TC_LIST\t\t\tENDCTLST\tEND TC LIST");
-  append(expected, kZephranOff);
-  expected.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
-  append(expected,
-         model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Vise Stock", "ALL_VISIBLE", "6"));
-  append(expected,
-         {"\t\t\t\t\t  BEGIN_STL_FILE (" + stock + ")", "\t\t\t\t\t\t  NORMALS    = OUTWARD",
-          "\t\t\t\t\t\t      UNITS     = INCH", "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE",
-          "\t\t\t\t\t\t      COLOR_INDEX    = 0", "\t\t\t\t\t\t      COLLISION      = YES",
-          "\t\t\t\t\t\t      POSITION  = 0 0 0", "\t\t\t\t\t\t      ROTATION  = 0 0 0",
-          "\t\t\t\t\t\tEND_STL_FILE", "\t\t\t\t\t\t  END_MODEL"});
-  append(expected, model_head("\t \t\t\t\t\t  BEGIN_MODEL", "FIXTURE", "Vise", "ALL_VISIBLE", "5"));
-  append(expected, {"\t\t\t\t\t\t\t\tBEGIN_STL_FILE (" + fixture + ")",
-                    "\t\t\t\t\t\t\t\t  NORMALS    = OUTWARD", "\t\t\t\t\t\t      UNITS     = INCH",
-                    "\t\t\t\t\t\t      VISIBLE_FLAG = TRUE", "\t\t\t\t\t\t      COLOR_INDEX  = 0",
-                    "\t\t\t\t\t\t      COLLISION    = YES", "\t\t\t\t\t\t      POSITION  = 0 0 0",
-                    "\t\t\t\t\t\t      ROTATION  = 0 0 0", "\t\t\t\t\t\t\t\tEND_STL_FILE",
-                    "\t\t\t\t\t\t  END_MODEL"});
-  append(expected, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "DESIGN", "Table", "TV_VISIBLE", "4"));
-  append(expected, {"\t\t\t\t\t\t    BEGIN_STL_FILE (" + design + ")",
-                    "\t\t\t\t\t        NORMALS    = OUTWARD", "\t\t\t\t\t\t      UNITS     = INCH",
-                    "\t\t\t\t\t\t    VISIBLE_FLAG = TRUE", "\t\t\t\t  \t\t    COLOR_INDEX  = 0",
-                    "\t\t\t\t  \t\t    COLLISION    = YES", "\t\t\t\t\t\t    POSITION  = 0 0 0",
-                    "\t\t\t\t\t\t    ROTATION  = 0 0 0", "\t\t\t\t\t\tEND_STL_FILE",
-                    "\t\t\t\t\t\t  END_MODEL", "\t\t\t\t\t\tEND_MODEL_LIST"});
-  append(expected, view_one("Vise Stock", "0.000000 0.000000 0.000000"));
-  append(expected, {"\t\t\t\t\t\tEND_VIEW_DEFINITIONS", "PROCESS_TP_MATRIX \t\tTPMAT\t\tprocess",
-                    "END_USER_FILE"});
-  expect_lines(text, expected);
+  expect_lines(text, usr_golden::gcode_inch_file(ptp, stock, fixture, design));
 }
 
 // --- G-code in work coordinates: the coordinate-system tables ---------------
@@ -267,8 +96,6 @@ class WcsTablesTest : public UsrFileTest {
     }
     return out;
   }
-
-  const std::string comp_stock_ = "\t\t\t\t\t\t    TYPE\t\t= COMP_CSYS(Stock)";
 };
 
 TEST_F(WcsTablesTest, WholeFileNamesTheMachineSetupAndTheProgramWcs) {
@@ -280,45 +107,25 @@ TEST_F(WcsTablesTest, WholeFileNamesTheMachineSetupAndTheProgramWcs) {
 
   const std::string text = run();
 
-  std::vector<std::string> expected = head_lines("millimeter", &tls_path_);
-  expected.push_back("TOOL_PATH_FILE_LIST\t\tTPFLLST\t\tBEGIN_TOOL_PATH_FILE_LIST ");
-  append(expected, toolpath_block("/nc/bracket_PROGRAM.ptp", "Current"));
-  append(expected,
-         {"\t\t\t\t\t\tEND_TOOL_PATH_FILE_LIST", "TOOLPATH_SOURCE_TYPE\t\tTPSRCT\t\tGCODE_DATA",
-          "TOOL_CHANGE_BY\t\t\tTOOLCHB\tlist", "TOOLCHANGE_LIST_TYPE\t\tTCLISTT\ttool_num",
-          "BEGIN_TC_LIST\t\t\tBGNTCLST\t0", "END_TC_LIST\t\t\tENDCTLST\tEND TC LIST"});
-  append(expected, kZephranOff);
-  expected.push_back("MODEL_LIST\t\t\tMODELLST\tBEGIN_MODEL_LIST");
-  append(expected, model_head("\t\t\t\t\t\t  BEGIN_MODEL", "STOCK", "Stock", "ALL_VISIBLE", "6"));
-  append(expected,
-         {"\t\t\t\t\t\tBEGIN_POLY_FILE (" + (dir_ / "bracket_stk.dsn") + ")",
-          "\t\t\t\t\t\t      UNITS     = MILLIMETER", "\t\t\t\t\t\t      VISIBLE_FLAG   = TRUE",
-          "\t\t\t\t\t\t      COLOR_INDEX    = 0", "\t\t\t\t\t\t      COLLISION      = YES",
-          "\t\t\t\t\t\t      POSITION  = 0 0 0", "\t\t\t\t\t\t      ROTATION  = 0 0 0",
-          "\t\t\t\t\t\tEND_POLY_FILE", "\t\t\t\t\t\t  END_MODEL", "\t\t\t\t\t\tEND_MODEL_LIST"});
-  // The work view (the absolute axes) seen from the WCS, which is turned by
-  // +90 degrees about Z: its columns give a turn of +90.
-  append(expected, view_one("Stock", "0.000000 0.000000 90.000000"));
-  append(expected, kCombinedView);
-  append(expected,
-         {"\t\t\t\t\t\tEND_VIEW_DEFINITIONS", "MS_TABLES \t\t\tMSTABLE\t\tBEGIN_MS_TABLE_LIST",
-          "\t\t\t\t\t\t    BEGIN_MS_TABLE(Input Program Zero)",
-          std::string(31, ' ') +
-              "\"1\" : 1 : AUTO: 0 : \"Tool\" 0, 0, 0 : 1 : \"MCS_MILL\" 0, 0, 0 : 0, 0, 0",
-          "\t\t\t\t\t\t    END_MS_TABLE", "\t\t\t\t\t\tEND_MS_TABLE_LIST",
-          "TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST"});
-  // MCS_MILL (absolute axes at 0) in the WCS: origin d = (-100, -50, 0) gives
-  // (d.X, d.Y) = (-50, 100); its X axis reads (0, -1, 0): a turn of -90.
-  append(expected, csys_entry("MCS_MILL", "\t\t\t\t\t\t    TYPE\t= COMP_CSYS(Stock)", "-50 100 0",
-                              "0 0 -90"));
-  // WCS_OLD in the WCS is at (-50, 90, 0) turned by -90; its inverse places
-  // the WCS in WCS_OLD: at (90, 50, 0), turned by +90.
-  append(expected, csys_entry("WCS_OLD", comp_stock_, "90 50 0", "0 0 90"));
-  append(expected, csys_entry("WCS_PROGRAM", comp_stock_, "0 0 0", "0 0 0"));
-  append(expected,
-         {"\t\t\t\t\t\tEND_CSYS_LIST", "PROCESS_TP_MATRIX \t\tTPMAT\t\tignore", "END_USER_FILE"});
-  expect_lines(text, expected);
+  expect_lines(text, usr_golden::gcode_work_coordinates_file(
+                         tls_path_, "/nc/bracket_PROGRAM.ptp",
+                         usr_golden::stock_file("POLY", dir_ / "bracket_stk.dsn", "MILLIMETER")));
   EXPECT_EQ(saved_names(), (std::vector<std::string>{"WCS_OLD", "WCS_PROGRAM"}));
+}
+
+TEST_F(WcsTablesTest, WholeFileWithTheDefaultStock) {
+  // The same run without a stock model file: the part's box stands in.
+  Frame old = kIdentityFrame;
+  old[9] = 10;
+  save_current_wcs("WCS_OLD", old);
+  set_toolpaths({"/nc/bracket_PROGRAM.ptp"});
+  reset_model_file_names();
+
+  const std::string text = run();
+
+  expect_lines(text, usr_golden::gcode_work_coordinates_file(tls_path_, "/nc/bracket_PROGRAM.ptp",
+                                                             usr_golden::wcs_turned_stock_block()));
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(WcsTablesTest, ProgramWcsIsSavedOnceAndOnlyWhenItsMatrixIsNew) {
@@ -338,7 +145,7 @@ TEST_F(WcsTablesTest, ProgramWcsIsSavedOnceAndOnlyWhenItsMatrixIsNew) {
   set_current_program_attributes("ROUGH", dialog_);
   const std::string third = run();
   EXPECT_EQ(saved_names(), (std::vector<std::string>{"WCS_PROGRAM"}));
-  std::vector<std::string> rough = csys_entry("WCS_ROUGH", comp_stock_, "0 0 0", "0 0 0");
+  std::vector<std::string> rough = csys_entry("WCS_ROUGH", kStockType, "0 0 0", "0 0 0");
   rough.push_back("\t\t\t\t\t\tEND_CSYS_LIST");
   const auto third_tables = tables(third);
   ASSERT_GE(third_tables.size(), rough.size());
@@ -379,7 +186,7 @@ TEST_F(WcsTablesTest, CurrentMcsWithoutNameHasNoMachineSetup) {
   const std::string text = run();
   const std::vector<std::string> got = tables(text);
   std::vector<std::string> expected = {"TOOLPATH_LIST\t\t\tTPLLST\t\tBEGIN_CSYS_LIST"};
-  append(expected, csys_entry("WCS_PROGRAM", comp_stock_, "0 0 0", "0 0 0"));
+  append(expected, csys_entry("WCS_PROGRAM", kStockType, "0 0 0", "0 0 0"));
   expected.push_back("\t\t\t\t\t\tEND_CSYS_LIST");
   EXPECT_EQ(got, expected);
 }

@@ -15,6 +15,7 @@
 #include "sim.h"
 #include "tools/tool_library.h"
 #include "user_file/user_file.h"
+#include "user_file/user_file_golden.h"
 
 namespace usr_test {
 

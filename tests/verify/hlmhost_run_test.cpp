@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "verify/verifier_launch.h"
+#include "hlmhost_process.h"
 #include "verify/verify_test_util.h"
 
 using namespace hlm;
@@ -21,25 +20,12 @@ namespace {
 
 using namespace hlm_verify_test;
 using hlm_test::lines_of;
+using hlm_test::Outcome;
 using json = nlohmann::json;
 using Lines = std::vector<std::string>;
 
 const std::string kSource = HLM_SOURCE_ROOT;
 const std::string kBuild = HLM_BINARY_ROOT;
-
-struct ProgramRun {
-  int exit_code;
-  std::string out, err;
-};
-
-// Runs a program with its output captured into the test's folder.
-ProgramRun run_program(const std::vector<std::string>& argv, const TempDir& dir) {
-  const std::string out = dir / "stdout", err = dir / "stderr";
-  int status = std::system(
-      (shell_command_line(argv) + " >" + shell_quote(out) + " 2>" + shell_quote(err)).c_str());
-  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return {code, read_file(out), read_file(err)};
-}
 
 // A one-operation milling part with a solid given by one triangle.
 json small_part() {
@@ -66,9 +52,9 @@ class HlmhostRunTest : public ::testing::Test {
         alliance_("UGALLIANCE_DIR", std::nullopt),
         log_("TORVANE_LOG", dir_ / "torvane.log") {}
 
-  ProgramRun hlmhost(const std::string& document, const json& script) {
+  Outcome hlmhost(const std::string& document, const json& script) {
     write_file(dir_ / "script.json", script.dump(2));
-    return run_program({HLM_HLMHOST, "run", document, "--script", dir_ / "script.json"}, dir_);
+    return hlm_test::Process().run({"run", document, "--script", dir_ / "script.json"});
   }
 
   // The words the stand-in launcher recorded, once it has written them.
@@ -98,8 +84,8 @@ TEST_F(HlmhostRunTest, HostileNamesAreLaunchedAsSingleWordsAndSurviveAReopenOfTh
                     {{{"set", "OUTPUT_DIR"}, {"string", output_dir}},
                      {{"set", "FILE_NAME"}, {"string", base}},
                      {{"set", "USR_FILE"}, {"string", user_template}}}}}}}};
-  ProgramRun run = hlmhost(document, first);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
+  Outcome run = hlmhost(document, first);
+  ASSERT_EQ(run.status, 0) << run.err;
   const Lines expected = {"usr=" + user_template, "fitall",
                           "addusr=" + output_dir + "/" + base + ".usr"};
   EXPECT_EQ(launched(), expected);
@@ -115,7 +101,7 @@ TEST_F(HlmhostRunTest, HostileNamesAreLaunchedAsSingleWordsAndSurviveAReopenOfTh
   // Opening the saved part again and pressing OK repeats the same run.
   json again = {{"actions", {{{"open_menu", "hlmverify.dlg"}, {"close", "ok"}}}}};
   run = hlmhost(document, again);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(launched(), expected);
 }
 
@@ -171,7 +157,7 @@ TEST_F(HlmhostRunTest, OutputNamesThatAreFifosOrOtherUsersLinksAreRefusedAndNoth
                       {"actions",
                        {{{"set", "OUTPUT_DIR"}, {"string", folder}},
                         {{"set", "FILE_NAME"}, {"string", "bracket"}}}}}}}};
-    const ProgramRun run = hlmhost(document, script);
+    const Outcome run = hlmhost(document, script);
     for (const std::string& line : c.shown) {
       EXPECT_NE(run.err.find(line + "\n"), std::string::npos) << line << "\n" << run.err;
     }
@@ -192,10 +178,10 @@ TEST_F(HlmhostRunTest, WithoutHalmorProductsTheRunShowsTheMessageAndSavesNoSetti
                   {{{"open_menu", "hlmverify.dlg"},
                     {"close", "ok"},
                     {"actions", {{{"set", "OUTPUT_DIR"}, {"string", dir_ / "out"}}}}}}}};
-  ProgramRun run = hlmhost(document, script);
+  Outcome run = hlmhost(document, script);
   // The plug-in showed an error: hlmhost says so in its exit status, and
   // saves the part as the host does.
-  ASSERT_EQ(run.exit_code, 3) << run.err;
+  ASSERT_EQ(run.status, 3) << run.err;
   EXPECT_NE(run.err.find("Could not find HALMOR_PRODUCTS directory."), std::string::npos)
       << run.err;
   EXPECT_TRUE(fs::exists(dir_ / "out/bracket.usr"));
@@ -230,8 +216,8 @@ TEST_F(HlmhostRunTest, TheExamplesExportEverythingAndLaunchTheVerifier) {
   ScopedEnv no_log("TORVANE_LOG", std::nullopt);
   for (const Example& e : examples) {
     SCOPED_TRACE(e.name);
-    ProgramRun run = run_program({kSource + "/examples/" + e.name + "/run.sh"}, dir_);
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    Outcome run = hlm_test::Process(kSource + "/examples/" + e.name + "/run.sh").run({});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string output = dir_ / ("examples/" + e.name + "/output");
     for (const std::string& file : e.files) {
       EXPECT_GT(fs::file_size(output + "/" + file), 0u) << file;

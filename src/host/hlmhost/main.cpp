@@ -23,6 +23,8 @@ constexpr const char* kEnvironmentHelp =
     "  UGALLIANCE_DIR    used when UGII_VENDOR_DIR is not set: vendor/application/ there\n"
     "  TORVANE_LOG       read by the examples' stand-in verifier: where it records its arguments\n"
     "  TMPDIR            where temporary files go\n"
+    "  HLM_VECTOR_TEXT   general: the text model files' numbers by the general formatter\n"
+    "                    even where the processor has AVX-512 (the same bytes)\n"
     "  Paths typed in the dialogs may name any variable as $NAME or ${NAME}.\n";
 
 void add_run_options(CLI::App& run, RunOptions& options) {
@@ -60,9 +62,9 @@ void add_run_options(CLI::App& run, RunOptions& options) {
       run.add_flag("--ok")->description(
           "Open the main dialog and press OK (implied by the flags of this group)"),
   };
-  for (const hlm::sim::DialogOptionFlag& flag : hlm::sim::dialog_option_flags()) {
+  for (const hlm::hlmhost::DialogOptionFlag& flag : hlm::hlmhost::dialog_option_flags()) {
     const auto take = [&options, &flag](const std::string& value) {
-      options.flags.settings.push_back(hlm::sim::setting_of(flag, value));
+      options.flags.settings.push_back(hlm::hlmhost::setting_of(flag, value));
     };
     if (flag.fixed) {
       flags.push_back(run.add_flag(flag.flag)->description(flag.help)->each(take));
@@ -78,7 +80,7 @@ void add_run_options(CLI::App& run, RunOptions& options) {
                       ->description("Model tolerances: X, or design=X,stock=Y,fixture=Z")
                       ->type_name("TOLERANCES")
                       ->each([&options](const std::string& value) {
-                        for (auto& setting : hlm::sim::tolerance_settings(value)) {
+                        for (auto& setting : hlm::hlmhost::tolerance_settings(value)) {
                           options.flags.settings.push_back(std::move(setting));
                         }
                       }));
@@ -86,7 +88,7 @@ void add_run_options(CLI::App& run, RunOptions& options) {
                       ->description("Any dialog item (docs/script.md)")
                       ->type_name("DIALOG:ITEM=VALUE")
                       ->each([&options](const std::string& value) {
-                        options.flags.settings.push_back(hlm::sim::parse_set_option(value));
+                        options.flags.settings.push_back(hlm::hlmhost::parse_set_option(value));
                       }));
   for (CLI::Option* flag : flags) {
     flag->excludes(script);

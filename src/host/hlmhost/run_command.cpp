@@ -135,7 +135,7 @@ class Run {
       if (options_.script) {
         script = sim::read_script(*options_.script);
       } else if (options_.common_run) {
-        script = sim::common_run_script(options_.flags);
+        script = common_run_script(options_.flags);
       }
     } catch (const sim::InputError& e) {
       return finish(kBadInput, e.what(), false);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exit_status.h"
-#include "script.h"
+#include "flag_script.h"
 
 namespace hlm::hlmhost {
 
@@ -15,7 +15,7 @@ struct RunOptions {
   std::optional<std::string> script;
   std::string plugin;
   bool common_run = false;  // any of the plain flags was given
-  sim::CommonRun flags;
+  CommonRun flags;
   bool create_output_dir = false;      // --create-output-dir
   bool save = true;                    // --no-save clears it
   std::optional<std::string> save_as;  // --save-as

@@ -1,6 +1,8 @@
 // hlmhost's plain flags as a script: the same actions a user would take in
 // the main dialog and its sub-dialogs, written as script JSON and read like
 // any script.
+#include "flag_script.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,11 +12,24 @@
 
 #include "dialog_file.h"
 #include "item_values.h"
-#include "script.h"
+#include "sim.h"
 #include "strict_json.h"
 
-namespace hlm::sim {
+namespace hlm::hlmhost {
 namespace {
+
+using sim::DialogDefinition;
+using sim::DialogFileError;
+using sim::DialogItem;
+using sim::InputError;
+using sim::ItemKind;
+using sim::Json;
+using sim::kind_keyword;
+using sim::locate_dialog_file;
+using sim::NodeKind;
+using sim::parse_script;
+using sim::read_dialog_file;
+using sim::session;
 
 constexpr const char* kMainDialog = "hlmverify.dlg";
 
@@ -340,4 +355,4 @@ Script common_run_script(const CommonRun& run) {
   return parse_script(text, "hlmhost flags");
 }
 
-}  // namespace hlm::sim
+}  // namespace hlm::hlmhost

@@ -1,6 +1,8 @@
-// Running hlmhost as a user runs it: a separate process with its own
-// environment and working folder, its output in files (or its standard error
-// on a pseudo-terminal), its exit status.
+// Running hlmhost (or another program) as a user runs it: a separate process
+// with its own environment and working folder, standard input from
+// /dev/null, standard output and standard error captured in files (or
+// standard error on a pseudo-terminal, or into a file the test names), and
+// its exit status.
 #pragma once
 
 #include <fcntl.h>
@@ -15,16 +17,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_util.h"
 
 extern char** environ;
 
-namespace hlm_host_test {
+namespace hlm_test {
 
 struct Outcome {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when the program did not start or did not exit
   std::string out;
   std::string err;
 };
@@ -32,35 +35,43 @@ struct Outcome {
 // The environment changes of a run: a value, or nullopt to unset.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
-class HlmhostProcess {
+class Process {
  public:
-  explicit HlmhostProcess(EnvironmentChanges changes = {}) : changes_(std::move(changes)) {}
+#ifdef HLM_HLMHOST
+  // The hlmhost of this build.
+  Process() : Process(HLM_HLMHOST) {}
+#endif
+  // `program` is a path, or a name looked up in PATH.
+  explicit Process(std::string program) : program_(std::move(program)) {}
 
   void set(const std::string& name, std::optional<std::string> value) { changes_[name] = value; }
-  // The folder hlmhost runs in ("": this process's).
+  // The folder the program runs in ("": this process's).
   void run_in(const std::string& folder) { folder_ = folder; }
+  // Standard error goes to `path` (as `2>path` would send it), which stays
+  // after the run; "" captures it in a file of the helper's own.
+  void err_to(const std::string& path) { err_path_ = path; }
 
-  // Runs hlmhost with `args`, standard input from /dev/null, standard output
-  // and standard error into files.
+  // Runs the program with `args`; `out` and `err` are what it wrote.
   Outcome run(std::vector<std::string> args) const {
-    hlm_test::TempDir io;
+    TempDir io;
+    const std::string err = err_path_.empty() ? io / "err" : err_path_;
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, (io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addopen(&files, 2, (io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Outcome outcome;
-    outcome.status = spawn_and_wait(args, files, -1);
+    outcome.status = spawn_and_wait(std::move(args), files, -1);
     posix_spawn_file_actions_destroy(&files);
-    outcome.out = hlm_test::read_file(io / "out");
-    outcome.err = hlm_test::read_file(io / "err");
+    outcome.out = read_file(io / "out");
+    outcome.err = read_file(err);
     return outcome;
   }
 
-  // Runs hlmhost with its standard error on a pseudo-terminal (standard
-  // output into a file); `err` is everything the terminal received.
+  // Runs the program with its standard error on a pseudo-terminal
+  // (standard output into a file); `err` is everything the terminal
+  // received.
   Outcome run_on_terminal(std::vector<std::string> args) const {
     int master = -1;
     int slave = -1;
@@ -69,7 +80,7 @@ class HlmhostProcess {
       ADD_FAILURE() << "openpty: " << std::strerror(errno);
       return outcome;
     }
-    hlm_test::TempDir io;
+    TempDir io;
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
@@ -77,10 +88,10 @@ class HlmhostProcess {
                                      0644);
     posix_spawn_file_actions_adddup2(&files, slave, 2);
     posix_spawn_file_actions_addclose(&files, master);
-    outcome.status = spawn_and_wait(args, files, slave, master, &outcome.err);
+    outcome.status = spawn_and_wait(std::move(args), files, slave, master, &outcome.err);
     posix_spawn_file_actions_destroy(&files);
     ::close(master);
-    outcome.out = hlm_test::read_file(io / "out");
+    outcome.out = read_file(io / "out");
     return outcome;
   }
 
@@ -102,7 +113,7 @@ class HlmhostProcess {
   int spawn_and_wait(std::vector<std::string> args, posix_spawn_file_actions_t& files,
                      int close_after_spawn, int terminal = -1,
                      std::string* received = nullptr) const {
-    args.insert(args.begin(), HLM_HLMHOST);
+    args.insert(args.begin(), program_);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -112,10 +123,15 @@ class HlmhostProcess {
     envp.push_back(nullptr);
     if (!folder_.empty()) posix_spawn_file_actions_addchdir_np(&files, folder_.c_str());
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, HLM_HLMHOST, &files, nullptr, argv.data(), envp.data());
+    const int spawned =
+        program_.find('/') == std::string::npos
+            ? posix_spawnp(&pid, program_.c_str(), &files, nullptr, argv.data(), envp.data())
+            : posix_spawn(&pid, program_.c_str(), &files, nullptr, argv.data(), envp.data());
     if (close_after_spawn >= 0) ::close(close_after_spawn);
-    EXPECT_EQ(spawned, 0) << HLM_HLMHOST;
-    if (spawned != 0) return -1;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << program_ << ": " << std::strerror(spawned);
+      return -1;
+    }
     if (terminal >= 0) {
       char buffer[4096];
       ssize_t n = 0;
@@ -129,8 +145,10 @@ class HlmhostProcess {
     return WEXITSTATUS(wait_status);
   }
 
+  std::string program_;
   EnvironmentChanges changes_;
   std::string folder_;
+  std::string err_path_;
 };
 
-}  // namespace hlm_host_test
+}  // namespace hlm_test
