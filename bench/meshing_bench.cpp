@@ -121,9 +121,18 @@ void BM_meshing_summary(benchmark::State& state) {
   state.counters["one_core_s"] = one;
   state.counters["two_cores_s"] = two;
   state.counters["speedup"] = two > 0.0 ? one / two : 0.0;
+  // The fastest runs of each: in some phases of this machine one core runs
+  // half as fast again as the other, which a run on two cores meets and a
+  // run on one may not.
+  const auto fastest = [](const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+  };
+  const double best_one = fastest(seconds_by_parallel[false]);
+  const double best_two = fastest(seconds_by_parallel[true]);
+  state.counters["speedup_best"] = best_two > 0.0 ? best_one / best_two : 0.0;
 }
 
-BENCHMARK(BM_meshing)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_meshing)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_meshing_summary)->Iterations(1);
 
 }  // namespace

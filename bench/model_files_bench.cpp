@@ -109,6 +109,8 @@ const std::string& bench_dir() {
 // waiting for the disk and for other processes; CPU time holds only the work.
 std::map<std::string, std::vector<double>> elapsed_samples;
 std::map<std::string, std::vector<double>> cpu_samples;
+// BM_writer_against_plain's median ratios, by counter name.
+std::map<std::string, double> paired_ratios;
 std::map<int, std::uintmax_t> model_file_bytes;  // by format, 1M triangles
 
 double cpu_seconds() {
@@ -138,6 +140,13 @@ double median_seconds(const std::map<std::string, std::vector<double>>& samples,
   std::vector<double> sorted = found->second;
   std::sort(sorted.begin(), sorted.end());
   return sorted[sorted.size() / 2];
+}
+
+double best_seconds(const std::map<std::string, std::vector<double>>& samples,
+                    const std::string& name) {
+  auto found = samples.find(name);
+  if (found == samples.end() || found->second.empty()) return 0.0;
+  return *std::min_element(found->second.begin(), found->second.end());
 }
 
 // Resident-set high-water mark handling (Linux): reset it to the current
@@ -327,42 +336,86 @@ void BM_occ_stl(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-// The physical limit: the same number of bytes as the format's model file,
-// written from memory in 4 MiB pieces.
-void BM_plain_write(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
+// The bytes of the format's model file of 1M triangles.
+std::uintmax_t model_file_size(int format) {
   if (!model_file_bytes.count(format)) {
     write_model(mesh_of(kMillion), format, bench_dir() + "/size_probe");
     model_file_bytes[format] = std::filesystem::file_size(bench_dir() + "/size_probe");
   }
-  const std::uintmax_t bytes = model_file_bytes[format];
+  return model_file_bytes[format];
+}
+
+// `bytes` written from memory in pieces of `chunk`'s size; false when the
+// file cannot be opened.
+bool plain_write(const std::string& path, std::uintmax_t bytes, const std::vector<char>& chunk) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  for (std::uintmax_t left = bytes; left > 0;) {
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
+    std::fwrite(chunk.data(), 1, size, file);
+    left -= size;
+  }
+  std::fclose(file);
+  return true;
+}
+
+// The physical limit: the same number of bytes as the format's model file,
+// written from memory in 4 MiB pieces.
+void BM_plain_write(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0));
+  const std::uintmax_t bytes = model_file_size(format);
   const std::vector<char> chunk(ModelSink::kDefaultCapacity, 'x');
   const std::string path = bench_dir() + "/plain." + format_name(format);
   for (auto _ : state) {
     settle(path);
     const Stopwatch start;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    if (!plain_write(path, bytes, chunk)) {
       state.SkipWithError("cannot open");
       break;
     }
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    for (std::uintmax_t left = bytes; left > 0;) {
-      const std::size_t size =
-          static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
-      std::fwrite(chunk.data(), 1, size, file);
-      left -= size;
-    }
-    std::fclose(file);
     record(std::string("plain_") + format_name(format), start);
   }
   state.SetLabel(std::string("plain write, size of ") + format_name(format));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
+// The writer and the plain write of the same bytes in turn, each pair timed
+// back to back: the disk's writeback and the cores' speed go through phases
+// on this machine that separate runs meet at different times, and a pair
+// meets the same one. The counter is the median of the pairs' ratios.
+void BM_writer_against_plain(benchmark::State& state) {
+  const int format = static_cast<int>(state.range(0));
+  const Mesh& mesh = mesh_of(kMillion);
+  const std::uintmax_t bytes = model_file_size(format);
+  const std::vector<char> chunk(ModelSink::kDefaultCapacity, 'x');
+  const std::string plain = bench_dir() + "/paired_plain." + format_name(format);
+  const std::string written = bench_dir() + "/paired_writer." + format_name(format);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    settle(plain);
+    auto start = std::chrono::steady_clock::now();
+    if (!plain_write(plain, bytes, chunk)) {
+      state.SkipWithError("cannot open");
+      break;
+    }
+    const std::chrono::duration<double> plain_seconds = std::chrono::steady_clock::now() - start;
+    settle(written);
+    start = std::chrono::steady_clock::now();
+    if (!write_model_in_place(mesh, format, written)) state.SkipWithError("model file not written");
+    const std::chrono::duration<double> writer_seconds = std::chrono::steady_clock::now() - start;
+    ratios.push_back(writer_seconds.count() / plain_seconds.count());
+  }
+  std::sort(ratios.begin(), ratios.end());
+  paired_ratios[std::string(format_name(format)) + "_vs_plain_paired"] =
+      ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  state.SetLabel(std::string("writer / plain write in pairs, ") + format_name(format));
+}
+
 // The ratios the summary prints, of median iterations: "x_vs_plain" is how
 // many times slower than the plain write, "occ_over_x" how many times faster
-// than OpenCASCADE; each also from CPU time, with "_cpu" appended.
+// than OpenCASCADE; each also from CPU time, with "_cpu" appended, and of
+// the fastest iterations, with "_best" appended.
 struct Ratio {
   const char* name;
   const char* slow;
@@ -393,6 +446,7 @@ void BM_summary(benchmark::State& state) {
     state.counters[name + "_ms"] = median_seconds(elapsed_samples, name) * 1e3;
     state.counters[name + "_cpu_ms"] = median_seconds(cpu_samples, name) * 1e3;
   }
+  for (const auto& [name, ratio] : paired_ratios) state.counters[name] = ratio;
   for (const Ratio& r : kRatios) {
     for (const auto* samples : {&elapsed_samples, &cpu_samples}) {
       const double slow = median_seconds(*samples, r.slow);
@@ -400,6 +454,12 @@ void BM_summary(benchmark::State& state) {
       const std::string name = std::string(r.name) + (samples == &cpu_samples ? "_cpu" : "");
       state.counters[name] = slow > 0.0 && fast > 0.0 ? slow / fast : 0.0;
     }
+    // Best against best: the writeback of earlier files holds some runs
+    // back, by phases of the disk that the two benchmarks meet at different
+    // times; their fastest runs are the ones it held back least.
+    const double slow = best_seconds(elapsed_samples, r.slow);
+    const double fast = best_seconds(elapsed_samples, r.fast);
+    state.counters[std::string(r.name) + "_best"] = slow > 0.0 && fast > 0.0 ? slow / fast : 0.0;
   }
 }
 
@@ -448,6 +508,12 @@ BENCHMARK(BM_plain_write)
     ->Arg(kPolygonBinary)
     ->Arg(kStlBinary)
     ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_writer_against_plain)
+    ->Arg(kPolygonText)
+    ->Arg(kStlText)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_summary)->Iterations(1);

@@ -99,11 +99,6 @@ struct VectorLines {
     if constexpr (Cached) return end_line(texts->write(cursor, v));
     return end_line(format_vector(cursor, v));
   }
-  // A facet's normal, which the cache may pass over (VectorTexts::write_normal).
-  char* put_normal(char* cursor, const Vec3& v) const {
-    if constexpr (Cached) return end_line(texts->write_normal(cursor, v));
-    return end_line(format_vector(cursor, v));
-  }
   static char* end_line(char* cursor) {
     *cursor = '\n';
     return cursor + 1;
@@ -124,7 +119,7 @@ void write_polygon_text(ModelSink& out, const Vec3& p1, const Vec3& p2, const Ve
   cursor = lines.put(cursor + 2, p1);
   cursor = lines.put(cursor, p2);
   cursor = lines.put(cursor, p3);
-  cursor = lines.put_normal(cursor, n1);
+  cursor = lines.put(cursor, n1);
   if (three) {
     cursor = lines.put(cursor, *n2);
     cursor = lines.put(cursor, *n3);
@@ -159,7 +154,7 @@ void write_stl_text(ModelSink& out, const Vec3& p1, const Vec3& p2, const Vec3& 
   // The facet normal goes through the cache too: a tessellated solid's
   // facets carry their nodes' normals, and the facets of a plane share one.
   cursor = put_text(cursor, "   facet normal ");
-  cursor = lines.put_normal(cursor, n1);
+  cursor = lines.put(cursor, n1);
   cursor = put_text(cursor, "      outer loop\n         vertex ");
   cursor = lines.put(cursor, p1);
   cursor = put_text(cursor, "         vertex ");

@@ -39,17 +39,22 @@ class VectorTexts {
   VectorTexts();
   // Writes "%lf %lf %lf" of `v` at `out` (room for three kFixed6MaxChars
   // numbers) and returns the end. Inline: a text record takes four to six.
-  char* write(char* out, const Vec3& v) { return lookup<false>(out, v); }
-  // write() for a facet's normal. A tessellated solid's facets carry their
-  // nodes' normals, which the cache serves; facets whose normals all differ
-  // (a winding normal per facet) would only evict the vertices' texts, so
-  // after a run of misses their normals are formatted directly for a while.
-  char* write_normal(char* out, const Vec3& v) {
-    if (direct_normals_ > 0) [[unlikely]] {
-      --direct_normals_;
-      return format_vector(out, v);
+  // A facet's normal goes through it too: a tessellated solid's facets carry
+  // their nodes' normals, and the facets of a plane share one.
+  char* write(char* out, const Vec3& v) {
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(v[0]);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(v[1]);
+    const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
+    const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
+    Entry& entry = entries_[hash >> (64 - kBits)];
+    // The keys' differences combined: one branch that a miss can take rather
+    // than three. (An empty entry has length 0 and never matches.)
+    if (((entry.key[0] ^ x) | (entry.key[1] ^ y) | (entry.key[2] ^ z)) == 0 && entry.length != 0) {
+      // The room at `out` allows copying the whole entry.
+      std::memcpy(out, entry.text, sizeof entry.text);
+      return out + entry.length;
     }
-    return lookup<true>(out, v);
+    return format(entry, out, v);
   }
 
  private:
@@ -62,36 +67,7 @@ class VectorTexts {
   };
   // Formats `v` at `out` and keeps its text in `entry`.
   static char* format(Entry& entry, char* out, const Vec3& v);
-  template <bool Normal>
-  char* lookup(char* out, const Vec3& v) {
-    const std::uint64_t x = std::bit_cast<std::uint64_t>(v[0]);
-    const std::uint64_t y = std::bit_cast<std::uint64_t>(v[1]);
-    const std::uint64_t z = std::bit_cast<std::uint64_t>(v[2]);
-    const std::uint64_t hash = (x ^ std::rotl(y, 21) ^ std::rotl(z, 42)) * 0x9E3779B97F4A7C15u;
-    Entry& entry = entries_[hash >> (64 - kBits)];
-    // The keys' differences combined: one branch that a miss can take rather
-    // than three. (An empty entry has length 0 and never matches.)
-    if (((entry.key[0] ^ x) | (entry.key[1] ^ y) | (entry.key[2] ^ z)) == 0 && entry.length != 0) {
-      if constexpr (Normal) normal_misses_ = 0;
-      // The room at `out` allows copying the whole entry.
-      std::memcpy(out, entry.text, sizeof entry.text);
-      return out + entry.length;
-    }
-    if constexpr (Normal) {
-      if (++normal_misses_ == kNormalMissRun) {
-        normal_misses_ = 0;
-        direct_normals_ = kDirectNormals;
-      }
-    }
-    return format(entry, out, v);
-  }
-  // Misses in a row that turn to direct formatting, and the normals then
-  // formatted directly before the cache is tried again.
-  static constexpr int kNormalMissRun = 64;
-  static constexpr int kDirectNormals = 4096;
   std::vector<Entry> entries_;
-  int normal_misses_ = 0;  // in a row
-  int direct_normals_ = 0;
 };
 
 // write_polygon_file_data, the texts of vectors written before taken from

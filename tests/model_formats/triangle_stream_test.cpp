@@ -106,9 +106,9 @@ TEST(TriangleStream, BlocksOfTheLongestNumbersAreWrittenWhole) {
 
 TEST(TriangleStream, NormalsThatAllDifferAndNormalsThatRepeatWriteTheSameBytes) {
   // A winding normal per facet (every one a miss of the vector-text cache,
-  // which then formats them directly for a while), then a plane's one
-  // normal, then every facet's own again: runs long enough to leave the
-  // cache and to return to it.
+  // each evicting another text), then a plane's one normal (every one a
+  // hit), then every facet's own again: the cache's texts are the same bytes
+  // whatever it holds.
   std::vector<Facet> all = facets(30000);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const double t = static_cast<double>(i);
