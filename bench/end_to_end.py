@@ -4,10 +4,12 @@
 Generates parts (binary STL designs of 250k to 2M triangles, a part with many
 tools, operations and program groups), runs `hlmhost run` on them, and
 compares each figure with its peer measured in the same run: copying the
-input file to the output folder and syncing it, the model file writers alone
+input file to the output folder and syncing it, copying and syncing the file
+an export wrote, the model file writers alone and paired with a plain write
 (model_files_bench), meshing on one core (meshing_bench). Every case runs
 several times; min and median are printed, and a closing summary shows each
-ratio against its target. See bench/README.md.
+ratio against its target; the exit status is 1 when a target is missed. See
+bench/README.md.
 
     bench/end_to_end.py [--build build/default] [--repeat 5] [--quick]
 """
@@ -232,7 +234,7 @@ def main():
                 memories[big]["median"] <= allowed)
         time_slope, time_base = slope([(n, times[n]["median"]) for n in times])
         memory_slope, memory_base = slope([(n, memories[n]["median"]) for n in memories])
-        # Linear: the largest run is within 15 % of the line through all runs.
+        # Linear: every run is within 15 % of the line through all runs.
         worst_time = max(abs(times[n]["median"] - (time_base + time_slope * n)) / times[n]["median"]
                          for n in times)
         worst_memory = max(abs(memories[n]["median"] - (memory_base + memory_slope * n)) /

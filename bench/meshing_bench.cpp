@@ -62,26 +62,40 @@ TopoDS_Compound make_part() {
   return part;
 }
 
-const std::string& step_file() {
-  static const std::string path = [] {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("hlm_meshing_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "part.step").string();
+// The part's STEP file, in a folder of this run that goes with it at exit.
+// (A handler registered with atexit while the name was being made ran after
+// the name's destructor and left the folder behind.)
+class StepFile {
+ public:
+  StepFile()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("hlm_meshing_bench_" + std::to_string(::getpid()))),
+        path_((folder_ / "part.step").string()) {
+    std::filesystem::create_directories(folder_);
     const TopoDS_Compound part = make_part();
     for (TopExp_Explorer faces(part, TopAbs_FACE); faces.More(); faces.Next()) ++face_count;
     STEPControl_Writer writer;
     if (writer.Transfer(part, STEPControl_AsIs) != IFSelect_RetDone ||
-        writer.Write(file.c_str()) != IFSelect_RetDone) {
-      throw std::runtime_error("cannot write " + file);
+        writer.Write(path_.c_str()) != IFSelect_RetDone) {
+      throw std::runtime_error("cannot write " + path_);
     }
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(std::filesystem::path(step_file()).parent_path(), ignored);
-    });
-    return file;
-  }();
-  return path;
+  }
+  ~StepFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  StepFile(const StepFile&) = delete;
+  StepFile& operator=(const StepFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string path_;
+};
+
+const std::string& step_file() {
+  static const StepFile file;
+  return file.path();
 }
 
 void BM_meshing(benchmark::State& state) {
