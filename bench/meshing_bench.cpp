@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "internal.h"
 #include "sim.h"
 #include "solid_store.h"
@@ -62,40 +63,21 @@ TopoDS_Compound make_part() {
   return part;
 }
 
-// The part's STEP file, in a folder of this run that goes with it at exit.
-// (A handler registered with atexit while the name was being made ran after
-// the name's destructor and left the folder behind.)
-class StepFile {
- public:
-  StepFile()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("hlm_meshing_bench_" + std::to_string(::getpid()))),
-        path_((folder_ / "part.step").string()) {
-    std::filesystem::create_directories(folder_);
+// The part's STEP file, written once into the run's own folder.
+const std::string& step_file() {
+  static const BenchDir folder("hlm_meshing_bench_");
+  static const std::string path = [] {
+    const std::string file = folder.path() + "/part.step";
     const TopoDS_Compound part = make_part();
     for (TopExp_Explorer faces(part, TopAbs_FACE); faces.More(); faces.Next()) ++face_count;
     STEPControl_Writer writer;
     if (writer.Transfer(part, STEPControl_AsIs) != IFSelect_RetDone ||
-        writer.Write(path_.c_str()) != IFSelect_RetDone) {
-      throw std::runtime_error("cannot write " + path_);
+        writer.Write(file.c_str()) != IFSelect_RetDone) {
+      throw std::runtime_error("cannot write " + file);
     }
-  }
-  ~StepFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  StepFile(const StepFile&) = delete;
-  StepFile& operator=(const StepFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::filesystem::path folder_;
-  std::string path_;
-};
-
-const std::string& step_file() {
-  static const StepFile file;
-  return file.path();
+    return file;
+  }();
+  return path;
 }
 
 void BM_meshing(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "model_formats/binary_numbers.h"
 #include "model_formats/model_file_output.h"
 #include "model_formats/model_formats.h"
@@ -79,28 +80,8 @@ const Mesh& mesh_of(int triangle_count) {
   return found->second;
 }
 
-// The run's private directory, removed with its files at exit. (A handler
-// registered with atexit while the name was being made would run after the
-// name's destructor and leave gigabytes behind.)
-class BenchDir {
- public:
-  BenchDir() : path_((std::filesystem::temp_directory_path() / "hlmbenchXXXXXX").string()) {
-    if (!mkdtemp(path_.data())) std::perror("mkdtemp");
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 const std::string& bench_dir() {
-  static const BenchDir dir;
+  static const BenchDir dir("hlmbench");
   return dir.path();
 }
 

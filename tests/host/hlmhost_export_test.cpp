@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hlmhost_process.h"
+#include "host/block_part_document.h"
 
 #ifdef HLM_PLUGIN
 
@@ -28,34 +29,6 @@ using hlm_test::TempDir;
 using hlm_test::write_file;
 using testing::HasSubstr;
 using Json = nlohmann::json;
-
-// A block (one tetrahedron), one end mill, one program group with one
-// operation; `tool_kind` lets a case use a kind the tool library cannot
-// write.
-std::string part_document(int tool_kind = 2, bool with_operations = true) {
-  std::string programs = with_operations ? R"(, "programs": [{"program": "ROUGH", "members": [
-      {"operation": "FACE", "tool": "EM_10", "geometry": "MCS_MILL",
-       "motion": [[0, 0, 10], [0, 0, 1], [10, 0, 1], [10, 10, 1]]}]}])"
-                                         : "";
-  return R"({
-  "part": {"name": "/parts/block.prt", "units": "metric"},
-  "coordinate_systems": [{"name": "MCS", "origin": [0, 0, 0], "x_axis": [1, 0, 0], "y_axis": [0, 1, 0]}],
-  "solids": [{"name": "BLOCK", "triangles": [
-    {"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]]},
-    {"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]]},
-    {"vertices": [[0, 0, 0], [0, 0, 1], [0, 1, 0]]},
-    {"vertices": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}]}],
-  "cam": {
-    "post_names": ["MILL_3_AXIS", "MILL_5_AXIS"],
-    "tools": [{"name": "EM_10", "params": [)" +
-         std::to_string(tool_kind) +
-         R"(, 10, 0, 50, 0, 20, 2, -939, -939, -939, -939, 1, -939, -939, -939, -939, -939, -939, -939]}],
-    "geometry": [{"group": "MCS_MILL", "csys": "MCS"}])" +
-         programs + R"(
-  }
-}
-)";
-}
 
 class HlmhostExportTest : public testing::Test {
  protected:

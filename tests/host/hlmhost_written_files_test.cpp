@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hlmhost_process.h"
+#include "host/block_part_document.h"
 #include "test_util.h"
 
 #ifdef HLM_PLUGIN
@@ -33,27 +34,7 @@ using hlm_test::write_file;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using Json = nlohmann::json;
-
-// A block (one tetrahedron), one end mill, one program group with one
-// operation.
-constexpr const char* kPart = R"({
-  "part": {"name": "/parts/block.prt", "units": "metric"},
-  "coordinate_systems": [{"name": "MCS", "origin": [0, 0, 0], "x_axis": [1, 0, 0], "y_axis": [0, 1, 0]}],
-  "solids": [{"name": "BLOCK", "triangles": [
-    {"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]]},
-    {"vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]]},
-    {"vertices": [[0, 0, 0], [0, 0, 1], [0, 1, 0]]},
-    {"vertices": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}]}],
-  "cam": {
-    "post_names": ["MILL_3_AXIS"],
-    "tools": [{"name": "EM_10", "params": [2, 10, 0, 50, 0, 20, 2, -939, -939, -939, -939, 1, -939, -939, -939, -939, -939, -939, -939]}],
-    "geometry": [{"group": "MCS_MILL", "csys": "MCS"}],
-    "programs": [{"program": "ROUGH", "members": [
-      {"operation": "FACE", "tool": "EM_10", "geometry": "MCS_MILL",
-       "motion": [[0, 0, 10], [0, 0, 1], [10, 0, 1], [10, 10, 1]]}]}]
-  }
-}
-)";
+using hlm_host_test::part_document;
 
 // Another process that writes a growing count every millisecond until it is
 // ended: into the first of `paths` in place (a file changed), and into each
@@ -116,7 +97,7 @@ class HlmhostWrittenFilesTest : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(work / "out");
-    write_file(work / "part.json", kPart);
+    write_file(work / "part.json", part_document());
   }
 
   // `hlmhost run part.json --plugin REAL ARGS... --json summary.json` in the
@@ -158,7 +139,7 @@ class HlmhostWrittenFilesTest : public testing::Test {
     return paths;
   }
 
-  // The export of kPart into `folder`, as hlmhost names its files.
+  // The export of the block part into `folder`, as hlmhost names its files.
   std::vector<std::string> exported(const std::string& folder) const {
     std::vector<std::string> paths;
     for (const char* name : {"p.dsn", "p.tls", "p.usr", "p_ROUGH_0.cls"}) {
