@@ -125,7 +125,7 @@ TEST_F(DocumentTest, BuildsThePartItsSolidsAndCamSetup) {
   const auto& op_b = session().nodes.at(hlm::sim::find("OP_B"));
   EXPECT_EQ(op_b.tool, hlm::sim::find("T1"));
   EXPECT_EQ(op_b.geometry_group, hlm::sim::find("WP"));
-  EXPECT_THAT(op_b.motion, ElementsAre(hlm::sim::Vec3{1, 2, 3}));
+  EXPECT_THAT(op_b.motion.ends(), ElementsAre(hlm::sim::Vec3{1, 2, 3}));
   const auto& op_a = session().nodes.at(hlm::sim::find("OP_A"));
   EXPECT_EQ(op_a.tool, NULL_TAG);
   EXPECT_EQ(op_a.geometry_group, cam.geometry_root);

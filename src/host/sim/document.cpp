@@ -13,6 +13,7 @@
 
 #include "atomic_write.h"
 #include "document_text.h"
+#include "motion_reader.h"
 #include "sim.h"
 #include "solid_store.h"
 #include "strict_json.h"
@@ -193,6 +194,11 @@ class Builder {
       ObjectReader reader(*view, part.at("work_view"));
       session().part->work_view = read_axes(reader);
       reader.finish();
+    }
+    if (const Json* tolerance = part.optional("chord_tolerance")) {
+      const double value = as_number(*tolerance, part.at("chord_tolerance"));
+      if (!(value > 0)) part.at("chord_tolerance").fail("the tolerance must be above zero");
+      session().part->chord_tolerance = value;
     }
     part.finish();
   }
@@ -442,11 +448,14 @@ class Builder {
       geometry =
           geometry_groups_.at(as_string(*value, reader.at("geometry")), reader.at("geometry"));
     }
-    std::vector<Vec3> motion;
-    if (const Json* points = reader.optional("motion")) {
-      for (std::size_t p = 0; p < as_array(*points, reader.at("motion")).size(); ++p) {
-        motion.push_back(as_vec3((*points)[p], reader.at("motion") / p));
-      }
+    std::optional<double> feed_rate;
+    if (const Json* rate = reader.optional("feed_rate")) {
+      feed_rate = as_number(*rate, reader.at("feed_rate"));
+      if (!(*feed_rate > 0)) reader.at("feed_rate").fail("the rate must be above zero");
+    }
+    Motion motion;
+    if (const Json* records = reader.optional("motion")) {
+      motion = read_motion(*records, reader.at("motion"), feed_rate);
     }
     nodes_.add(name, add_operation(parent, name, tool, geometry, std::move(motion)),
                reader.at("operation"));

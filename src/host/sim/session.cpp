@@ -350,7 +350,12 @@ tag_t add_tool(const std::string& name, const std::array<double, 19>& params) {
 }
 
 tag_t add_operation(tag_t program_group, const std::string& name, tag_t tool, tag_t geometry_group,
-                    std::vector<Vec3> motion) {
+                    const std::vector<Vec3>& points) {
+  return add_operation(program_group, name, tool, geometry_group, Motion::from_points(points));
+}
+
+tag_t add_operation(tag_t program_group, const std::string& name, tag_t tool, tag_t geometry_group,
+                    Motion motion) {
   require_group(program_group, NodeKind::kProgramGroup, "add_operation");
   if (geometry_group != NULL_TAG) {
     require_group(geometry_group, NodeKind::kGeometryGroup, "add_operation");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "item_kinds.h"
+#include "motion.h"
 #include "uf.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -74,7 +75,7 @@ struct Node {
   std::string machine_text;         // program group: string parameter 105
   tag_t tool = NULL_TAG;            // operation: its tool (NULL_TAG: "NONE")
   tag_t geometry_group = NULL_TAG;  // operation: its geometry parent
-  std::vector<Vec3> motion;         // operation: cutter positions, written as GOTO records
+  Motion motion;                    // operation: its moves (motion.h)
 };
 
 struct BoxZone {
@@ -93,6 +94,9 @@ struct Part {
   tag_t wcs = NULL_TAG;
   Mat9 work_view = kIdentity9;
   std::vector<tag_t> solids;
+  // How far a toolpath's lines may stray from an arc that G-code cannot
+  // carry (part units); 0: the default for the part's units.
+  double chord_tolerance = 0;
 };
 
 struct PartManager {
@@ -204,7 +208,10 @@ tag_t add_program_group(tag_t parent, const std::string& name,
 tag_t add_geometry_group(tag_t parent, const std::string& name, tag_t csys);
 tag_t add_tool(const std::string& name, const std::array<double, 19>& params);
 tag_t add_operation(tag_t program_group, const std::string& name, tag_t tool, tag_t geometry_group,
-                    std::vector<Vec3> motion = {});
+                    Motion motion);
+// An operation whose motion is bare positions.
+tag_t add_operation(tag_t program_group, const std::string& name, tag_t tool, tag_t geometry_group,
+                    const std::vector<Vec3>& points = {});
 
 // --- inspecting ------------------------------------------------------------
 // The object of that name (program group, geometry group, operation, tool,
@@ -219,7 +226,8 @@ int highlight_state(tag_t object);
 std::uint64_t attribute_read_count();
 
 // Whether the solid is a sheet body: its file holds no closed solid. The
-// selection of solids does not offer sheet bodies.
+// selection offers sheet bodies as it offers solids; they are faceted as
+// open meshes.
 bool is_sheet_body(tag_t solid);
 // Whether STEP and BREP solids are meshed on every core (the default) or on
 // one; the result is the same.

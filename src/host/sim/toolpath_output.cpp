@@ -5,8 +5,9 @@
 //
 // Both take the operations of the group depth first in group order (members
 // of nested groups where the group stands). Positions are stored in part
-// units, in absolute coordinates; output units 1 write millimetres and 0
-// inches, converting positions when they differ from the part's units. Tool
+// units, in each operation's machine coordinate system; output units 1 write
+// millimetres and 0 inches, converting lengths and rates when they differ
+// from the part's units. Tool
 // numbers come from the tool's parameters by its kind. Numbers are written
 // whole at any magnitude, and names cannot leave their record
 // (toolpath_text.h): a document's name or number never adds a line.
@@ -21,13 +22,14 @@
 #include "atomic_write.h"
 #include "internal.h"
 #include "toolpath_text.h"
+#include "toolpath_writers.h"
 #include "uf_cam.h"
 #include "uf_part.h"
 #include "uf_written.h"
 
-namespace {
+namespace hlm::sim {
 
-using namespace hlm::sim;
+namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 
@@ -37,24 +39,7 @@ const std::map<int, int> kToolNumberPosition = {
     {8, 12}, {301, 12}, {302, 12}, {401, 14}, {501, 13}, {502, 13},
 };
 
-enum class OutputUnits { kInch = 0, kMetric = 1 };
-
-std::string fixed4(double value) { return toolpath_decimal(value, 4); }
-std::string fixed7(double value) { return toolpath_decimal(value, 7); }
-
-std::string join(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) {
-    if (!text.empty()) text += ',';
-    text += item;
-  }
-  return text;
-}
-
-struct OutputScale {
-  double factor = 1.0;
-  Vec3 apply(const Vec3& p) const { return {p[0] * factor, p[1] * factor, p[2] * factor}; }
-};
+}  // namespace
 
 OutputScale scale_for(OutputUnits units) {
   const bool metric_part = session().part->units == UF_PART_METRIC;
@@ -68,7 +53,6 @@ const Tool* tool_of(const Node& operation) {
   return it == session().tools.end() ? nullptr : &it->second;
 }
 
-// The tool's number as a value (0 when not set); its whole part is written.
 double tool_number(const Tool& tool) {
   const double kind = tool.params[0];
   // A kind far beyond the table's codes matches none, and converting it to
@@ -80,7 +64,6 @@ double tool_number(const Tool& tool) {
   return number == kNotSet ? 0 : number;
 }
 
-// The operation's machine coordinate system, or the absolute one.
 Csys operation_mcs(const Node& operation) {
   for (const Node* node = find_node(operation.geometry_group); node != nullptr;
        node = find_node(node->parent)) {
@@ -88,6 +71,12 @@ Csys operation_mcs(const Node& operation) {
   }
   return Csys{};
 }
+
+}  // namespace hlm::sim
+
+namespace {
+
+using namespace hlm::sim;
 
 void collect_operations(const Node& group, std::vector<const Node*>& operations) {
   for (tag_t member : group.members) {
@@ -98,61 +87,6 @@ void collect_operations(const Node& group, std::vector<const Node*>& operations)
       collect_operations(node, operations);
     }
   }
-}
-
-void write_clsf_operation(const Node& operation, const OutputScale& scale, std::string& out) {
-  const Tool* tool = tool_of(operation);
-  out += "TOOL PATH/" + cls_name(operation.name) + ",TOOL," +
-         (tool ? cls_name(tool->name) : "NONE") + "\n";
-  if (tool != nullptr) {
-    std::vector<std::string> data{toolpath_whole_number(tool->params[0])};
-    for (std::size_t i = 1; i < tool->params.size(); ++i) data.push_back(fixed4(tool->params[i]));
-    out += "TLDATA/" + join(data) + "\n";
-    out += "LOADTL/" + toolpath_whole_number(tool_number(*tool)) + "\n";
-  }
-  const Csys mcs = operation_mcs(operation);
-  const Vec3 origin = scale.apply(mcs.origin);
-  std::vector<std::string> msys{fixed4(origin[0]), fixed4(origin[1]), fixed4(origin[2])};
-  for (std::size_t i = 0; i < 6; ++i) msys.push_back(fixed7(mcs.axes[i]));
-  out += "MSYS/" + join(msys) + "\n";
-  for (const Vec3& position : operation.motion) {
-    const Vec3 p = scale.apply(position);
-    out += "GOTO/" + join({fixed4(p[0]), fixed4(p[1]), fixed4(p[2])}) + "\n";
-  }
-  out += "END-OF-PATH\n";
-}
-
-std::string clsf_text(const std::vector<const Node*>& operations, OutputUnits units) {
-  const OutputScale scale = scale_for(units);
-  std::string out = units == OutputUnits::kMetric ? "UNITS/MM\n" : "UNITS/INCHES\n";
-  for (const Node* operation : operations) write_clsf_operation(*operation, scale, out);
-  out += "FINI\n";
-  return out;
-}
-
-std::string axis_words(const Vec3& p) {
-  return "X" + fixed4(p[0]) + " Y" + fixed4(p[1]) + " Z" + fixed4(p[2]);
-}
-
-std::string nc_text(const std::vector<const Node*>& operations, const std::string& post,
-                    OutputUnits units) {
-  const OutputScale scale = scale_for(units);
-  std::string out = "%\n(POST " + gcode_comment_name(post) + ")\n";
-  out += units == OutputUnits::kMetric ? "G90 G21\n" : "G90 G20\n";
-  std::optional<std::string> loaded;
-  for (const Node* operation : operations) {
-    out += "(OPERATION " + gcode_comment_name(operation->name) + ")\n";
-    if (const Tool* tool = tool_of(*operation)) {
-      const std::string number = toolpath_whole_number(tool_number(*tool));
-      if (loaded != number) out += "T" + number + " M6\n";
-      loaded = number;
-    }
-    for (std::size_t i = 0; i < operation->motion.size(); ++i) {
-      out += (i == 0 ? "G0 " : "G1 ") + axis_words(scale.apply(operation->motion[i])) + "\n";
-    }
-  }
-  out += "M30\n%\n";
-  return out;
 }
 
 // Checks the common arguments and gathers the group's operations.
@@ -185,14 +119,29 @@ int prepare_output(tag_t setup, tag_t group, const char* file_name, int output_u
 int check_output_range(const std::vector<const Node*>& operations, OutputUnits units) {
   const OutputScale scale = scale_for(units);
   for (const Node* operation : operations) {
-    std::vector<Vec3> points = operation->motion;
-    points.push_back(operation_mcs(*operation).origin);
-    for (const Vec3& point : points) {
+    bool finite = true;
+    auto visit = [&](const Vec3& point) {
       const Vec3 p = scale.apply(point);
-      if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-        return fail(kBadArgument, "Operation " + operation->name +
-                                      " has a position too large for the output units");
-      }
+      finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    };
+    visit(operation_mcs(*operation).origin);
+    operation->motion.each_length(visit);
+    if (!finite) {
+      return fail(kBadArgument, "Operation " + operation->name +
+                                    " has a position too large for the output units");
+    }
+  }
+  return 0;
+}
+
+// G-code here has no rotary axes: a tilted tool axis has no words.
+int check_tool_axes(const std::vector<const Node*>& operations) {
+  for (const Node* operation : operations) {
+    if (operation->motion.tilted()) {
+      return fail(kBadArgument, "Operation " + operation->name +
+                                    " tilts the tool axis away from its MCS's +Z, which G-code "
+                                    "without rotary axes cannot carry; generate a "
+                                    "cutter-location file for it");
     }
   }
   return 0;
@@ -243,6 +192,7 @@ int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* post_name,
   }
   const auto units = static_cast<OutputUnits>(output_units);
   if (int status = check_output_range(operations, units)) return status;
+  if (int status = check_tool_axes(operations)) return status;
   return write_output(file_name, nc_text(operations, post_name, units));
 }
 
