@@ -138,10 +138,9 @@ int check_output_range(const std::vector<const Node*>& operations, OutputUnits u
 int check_tool_axes(const std::vector<const Node*>& operations) {
   for (const Node* operation : operations) {
     if (operation->motion.tilted()) {
-      return fail(kBadArgument, "Operation " + operation->name +
-                                    " tilts the tool axis away from its MCS's +Z, which G-code "
-                                    "without rotary axes cannot carry; generate a "
-                                    "cutter-location file for it");
+      return fail(kBadArgument,
+                  "Operation " + operation->name +
+                      " tilts the tool axis off its MCS's +Z: G-code has no rotary axes");
     }
   }
   return 0;
