@@ -55,8 +55,9 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
       for (const Vec3& p : t)
         for (int k = 0; k < 3; ++k) range[k].add(p[k]);
   for (const MotionPath& path : view.paths)
-    for (const Vec3& p : path.points)
-      for (int k = 0; k < 3; ++k) range[k].add(p[k]);
+    for (const MotionSegment& segment : path.segments)
+      for (const Vec3& p : segment.points)
+        for (int k = 0; k < 3; ++k) range[k].add(p[k]);
   for (Range& r : range)
     if (r.low > r.high) r.low = r.high = 0;
   // One scale for both panels, so that they can be compared.
@@ -99,15 +100,22 @@ std::string setup_picture_svg(const SetupView& view, const std::string& units) {
       }
     }
     svg.open_group("motion");
+    const std::string rapid =
+        std::string("stroke:") + kRapidColour + ";stroke-width:1.2;stroke-dasharray:5,3";
+    const std::string feed = std::string("stroke:") + kFeedColour + ";stroke-width:1.6";
     for (const MotionPath& path : view.paths) {
-      for (std::size_t i = 1; i < path.points.size(); ++i) {
-        svg.line(at(path.points[i - 1]), at(path.points[i]),
-                 path.rapid[i] ? std::string("stroke:") + kRapidColour +
-                                     ";stroke-width:1.2;stroke-dasharray:5,3"
-                               : std::string("stroke:") + kFeedColour + ";stroke-width:1.6");
+      for (const MotionSegment& segment : path.segments) {
+        if (segment.kind == readers::MoveKind::kArc) {
+          // The arc's own curve, not its chord.
+          std::vector<Point2> points;
+          for (const Vec3& p : segment.points) points.push_back(at(p));
+          svg.polygon(points, "fill:none;" + feed, false);
+        } else {
+          svg.line(at(segment.points.front()), at(segment.points.back()),
+                   segment.kind == readers::MoveKind::kRapid ? rapid : feed);
+        }
       }
-      if (!path.points.empty())
-        svg.circle(at(path.points.front()), 3, std::string("fill:") + kFeedColour);
+      if (path.start) svg.circle(at(*path.start), 3, std::string("fill:") + kFeedColour);
     }
     svg.close_group();
   }

@@ -6,6 +6,8 @@
 #include "common/frames_and_angles.h"
 #include "export_check/findings.h"
 #include "export_check/model_placement.h"
+#include "readers/arc_points.h"
+#include "readers/toolpath_placement.h"
 
 namespace hlm::preview {
 
@@ -23,19 +25,35 @@ Vec3 into_frame(const ViewFrame& f, const Vec3& p) {
   return {dot(d, f.x), dot(d, f.y), dot(d, f.z)};
 }
 
-ViewFrame frame_of(const readers::MachineSystem& msys) {
-  return {msys.origin, msys.x_axis, msys.y_axis, cross(msys.x_axis, msys.y_axis)};
-}
+ViewFrame frame_of(const readers::Placement& p) { return {p.origin, p.x, p.y, p.z}; }
 
-// A coordinate-system table entry as a frame: its angles turn the unit
-// axes about X, then Y, then Z, as the user file writer gives them.
-ViewFrame frame_of(const readers::CsysEntry& csys) {
-  auto turn = [&](const Vec3& v) {
-    const hlm::Vec3 r = zrotate(
-        csys.rotation[2], yrotate(csys.rotation[1], xrotate(csys.rotation[0], {v[0], v[1], v[2]})));
-    return Vec3{r[0], r[1], r[2]};
-  };
-  return {csys.position, turn({1, 0, 0}), turn({0, 1, 0}), turn({0, 0, 1})};
+// Arcs are drawn in steps of at most 5 degrees.
+constexpr double kArcStep = 5.0 * 3.14159265358979323846 / 180.0;
+
+// The moves of one operation, given in `placement`, in the view's frame.
+MotionPath motion_path(const std::string& file, const std::string& operation,
+                       const std::vector<readers::ToolpathMove>& moves,
+                       const readers::Placement& placement, const ViewFrame& view) {
+  MotionPath path{file, operation, std::nullopt, {}};
+  auto in_view = [&](const Vec3& p) { return into_frame(view, placement.point_in_part(p)); };
+  std::optional<Vec3> at;  // in the file's frame
+  for (const readers::ToolpathMove& move : moves) {
+    if (!at) {
+      path.start = in_view(move.position);
+      at = move.position;
+      continue;
+    }
+    MotionSegment segment{move.kind, {in_view(*at)}};
+    if (move.kind == readers::MoveKind::kArc && move.arc) {
+      for (const Vec3& p : readers::arc_points(*at, move.position, *move.arc, kArcStep))
+        segment.points.push_back(in_view(p));
+    } else {
+      segment.points.push_back(in_view(move.position));
+    }
+    path.segments.push_back(std::move(segment));
+    at = move.position;
+  }
+  return path;
 }
 
 bool same_frame(const ViewFrame& a, const ViewFrame& b) {
@@ -59,7 +77,7 @@ class ViewBuilder {
 
  private:
   SetupView& view_for(const ViewFrame& frame, const std::string& fallback_name);
-  void add_cls(const std::string& file, const readers::ClsFile& cls);
+  void add_cls(const readers::ToolpathFileEntry& entry, const readers::ClsFile& cls);
   void add_nc(const readers::ToolpathFileEntry& entry, const readers::NcProgram& nc);
   void add_models(SetupView& view) const;
 
@@ -77,7 +95,7 @@ SetupView& ViewBuilder::view_for(const ViewFrame& frame, const std::string& fall
   view.name = fallback_name;
   if (read_.user && read_.user->coordinate_systems) {
     for (const readers::CsysEntry& csys : *read_.user->coordinate_systems)
-      if (same_frame(frame_of(csys), frame)) {
+      if (same_frame(frame_of(readers::csys_placement(csys)), frame)) {
         view.name = csys.name;
         break;
       }
@@ -86,38 +104,27 @@ SetupView& ViewBuilder::view_for(const ViewFrame& frame, const std::string& fall
   return views_.back();
 }
 
-void ViewBuilder::add_cls(const std::string& file, const readers::ClsFile& cls) {
+void ViewBuilder::add_cls(const readers::ToolpathFileEntry& entry, const readers::ClsFile& cls) {
+  const std::optional<readers::Placement> orient =
+      read_.user ? readers::orient_placement(entry.orient, *read_.user) : std::nullopt;
   for (const readers::ClsOperation& op : cls.operations) {
-    const ViewFrame frame = frame_of(op.msys);
+    readers::Placement placement = readers::msys_placement(op.msys);
+    if (orient) placement = placement.within(*orient);
+    const ViewFrame frame = frame_of(placement);
     SetupView& view = view_for(frame, "MSYS at " + frame_place(frame));
-    MotionPath path{file, op.name, {}, {}};
-    for (std::size_t i = 0; i < op.positions.size(); ++i) {
-      path.points.push_back(into_frame(frame, op.positions[i]));
-      path.rapid.push_back(i == 0);
-    }
-    view.paths.push_back(std::move(path));
+    view.paths.push_back(motion_path(entry.file, op.name, op.moves, placement, view.frame));
   }
 }
 
 void ViewBuilder::add_nc(const readers::ToolpathFileEntry& entry, const readers::NcProgram& nc) {
-  ViewFrame frame;
-  std::string name = entry.orient + " (the part's own axes)";
-  if (entry.orient != "Current" && read_.user && read_.user->coordinate_systems) {
-    for (const readers::CsysEntry& csys : *read_.user->coordinate_systems)
-      if (csys.name == entry.orient) {
-        frame = frame_of(csys);
-        name = csys.name;
-      }
-  }
-  SetupView& view = view_for(frame, name);
-  for (const readers::NcOperation& op : nc.operations) {
-    MotionPath path{entry.file, op.name, {}, {}};
-    for (const readers::NcMove& move : op.moves) {
-      path.points.push_back(move.position);  // already in the frame
-      path.rapid.push_back(move.rapid);
-    }
-    view.paths.push_back(std::move(path));
-  }
+  std::optional<readers::Placement> placement =
+      read_.user ? readers::orient_placement(entry.orient, *read_.user) : std::nullopt;
+  std::string name = entry.orient;
+  if (entry.orient == "Current" || !placement) name += " (the part's own axes)";
+  if (!placement) placement = readers::Placement{};
+  SetupView& view = view_for(frame_of(*placement), name);
+  for (const readers::NcOperation& op : nc.operations)
+    view.paths.push_back(motion_path(entry.file, op.name, op.moves, *placement, view.frame));
 }
 
 void ViewBuilder::add_models(SetupView& view) const {
@@ -155,7 +162,7 @@ void ViewBuilder::add_models(SetupView& view) const {
 std::vector<SetupView> ViewBuilder::build() {
   for (const check::ToolpathRead& toolpath : read_.toolpaths) {
     if (const auto* cls = std::get_if<readers::ClsFile>(&toolpath.content))
-      add_cls(toolpath.entry->file, *cls);
+      add_cls(*toolpath.entry, *cls);
     if (const auto* nc = std::get_if<readers::NcProgram>(&toolpath.content))
       add_nc(*toolpath.entry, *nc);
   }

@@ -3,6 +3,7 @@
 // of the toolpaths in that system, in the system's own axes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,17 @@ struct ViewFrame {
   Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
 };
 
+// One move as drawn: its start and end, an arc's points between them.
+struct MotionSegment {
+  readers::MoveKind kind = readers::MoveKind::kFeed;
+  std::vector<Vec3> points;  // in the view's frame, the start first
+};
+
 struct MotionPath {
-  std::string file;          // the toolpath file as the user file names it
-  std::string operation;     // its operation
-  std::vector<Vec3> points;  // in the view's frame
-  std::vector<bool> rapid;   // per point: reached by a rapid move
+  std::string file;       // the toolpath file as the user file names it
+  std::string operation;  // its operation
+  std::optional<Vec3> start;
+  std::vector<MotionSegment> segments;
 };
 
 struct ModelTriangles {
@@ -37,9 +44,9 @@ struct SetupView {
   std::vector<MotionPath> paths;
 };
 
-// The views of an export. Cutter-location files give their operations'
-// MSYS and absolute positions; a G-code program's positions are in the
-// coordinate system its ORIENT names ("Current": the part's own).
+// The views of an export, one per frame the toolpaths are given in
+// (readers/toolpath_placement.h): a cutter-location operation's MSYS, a
+// G-code program's MCS as its ORIENT names it.
 std::vector<SetupView> setup_views(const check::ExportRead& read);
 
 }  // namespace hlm::preview

@@ -1,6 +1,6 @@
 // The cutter-location source file: UNITS, then per operation TOOL PATH,
-// TLDATA and LOADTL (when it has a tool), MSYS, GOTO records and
-// END-OF-PATH, and FINI at the end.
+// TLDATA and LOADTL (when it has a tool), MSYS, the motion records (RAPID,
+// FEDRAT, CIRCLE, GOTO, SPINDL, COOLNT) and END-OF-PATH, and FINI at the end.
 #include <string>
 
 #include "readers/number_fields.h"
@@ -53,6 +53,13 @@ class ClsReader {
   void start_operation(const TextLine& line);
   void operation_record(const TextLine& line, const Record& r);
   void tool_data(const TextLine& line, std::string_view data);
+  void goto_record(const TextLine& line, std::string_view data);
+  void feed_rate(const TextLine& line, std::string_view data);
+  void circle(const TextLine& line, std::string_view data);
+  void spindle(const TextLine& line, std::string_view data);
+  void coolant(const TextLine& line, std::string_view data);
+  // A RAPID or CIRCLE is followed by the GOTO it governs.
+  void expect_no_pending(const TextLine& line);
   void end_operation(const TextLine& line);
 
   LineReader lines_;
@@ -61,6 +68,11 @@ class ClsReader {
   bool in_operation_ = false;
   bool msys_seen_ = false;
   bool finished_ = false;
+  // Modal through the file, as the records are.
+  std::optional<double> rate_;
+  // Waiting for their GOTO.
+  std::optional<std::uint64_t> rapid_line_;
+  std::optional<ArcPath> circle_;
 };
 
 void ClsReader::units(const TextLine& line) {
@@ -110,7 +122,7 @@ void ClsReader::tool_data(const TextLine& line, std::string_view data) {
 void ClsReader::operation_record(const TextLine& line, const Record& r) {
   ClsOperation& operation = file_.operations.back();
   if (r.word == "TLDATA") {
-    if (operation.tool_data || msys_seen_ || !operation.positions.empty())
+    if (operation.tool_data || msys_seen_ || !operation.moves.empty())
       log_.at_line(line.number, "TLDATA is repeated or comes after MSYS");
     tool_data(line, r.data);
   } else if (r.word == "LOADTL") {
@@ -119,7 +131,7 @@ void ClsReader::operation_record(const TextLine& line, const Record& r) {
     operation.loaded_tool_line = line.number;
     if (!operation.loaded_tool) log_.at_line(line.number, "LOADTL needs a tool number");
   } else if (r.word == "MSYS") {
-    if (msys_seen_ || !operation.positions.empty())
+    if (msys_seen_ || !operation.moves.empty())
       log_.at_line(line.number, "MSYS is repeated or comes after GOTO");
     msys_seen_ = true;
     const auto v = numbers(r.data, 9);
@@ -130,20 +142,111 @@ void ClsReader::operation_record(const TextLine& line, const Record& r) {
     operation.msys = {
         {(*v)[0], (*v)[1], (*v)[2]}, {(*v)[3], (*v)[4], (*v)[5]}, {(*v)[6], (*v)[7], (*v)[8]}};
   } else if (r.word == "GOTO") {
-    if (!msys_seen_) log_.at_line(line.number, "GOTO before the operation's MSYS");
-    const auto v = numbers(r.data, 3);
-    if (!v) {
-      log_.at_line(line.number, "GOTO needs 3 numbers");
-      return;
-    }
-    operation.positions.push_back({(*v)[0], (*v)[1], (*v)[2]});
+    goto_record(line, r.data);
+  } else if (r.word == "FEDRAT") {
+    feed_rate(line, r.data);
+  } else if (r.word == "CIRCLE") {
+    circle(line, r.data);
+  } else if (r.word == "SPINDL") {
+    spindle(line, r.data);
+  } else if (r.word == "COOLNT") {
+    coolant(line, r.data);
+  } else if (line.text == "RAPID") {
+    expect_no_pending(line);
+    rapid_line_ = line.number;
   } else {
     log_.at_line(line.number, "unknown record " + quoted(line.text));
   }
 }
 
+void ClsReader::expect_no_pending(const TextLine& line) {
+  if (rapid_line_ || circle_) {
+    log_.at_line(line.number, std::string(rapid_line_ ? "RAPID" : "CIRCLE") + " at line " +
+                                  std::to_string(rapid_line_ ? *rapid_line_ : circle_->line) +
+                                  " is not followed by the GOTO it governs");
+    rapid_line_.reset();
+    circle_.reset();
+  }
+}
+
+void ClsReader::goto_record(const TextLine& line, std::string_view data) {
+  ClsOperation& operation = file_.operations.back();
+  if (!msys_seen_) log_.at_line(line.number, "GOTO before the operation's MSYS");
+  const std::vector<std::string_view> items = comma_items(data);
+  const auto v = items.size() == 3 || items.size() == 6 ? parse_decimals(items) : std::nullopt;
+  if (!v) {
+    log_.at_line(line.number, "GOTO needs 3 numbers, or 6 with the tool axis");
+    rapid_line_.reset();
+    circle_.reset();
+    return;
+  }
+  ToolpathMove move;
+  move.position = {(*v)[0], (*v)[1], (*v)[2]};
+  if (v->size() == 6) move.tool_axis = {(*v)[3], (*v)[4], (*v)[5]};
+  move.line = line.number;
+  if (rapid_line_) {
+    move.kind = MoveKind::kRapid;
+  } else {
+    move.kind = circle_ ? MoveKind::kArc : MoveKind::kFeed;
+    move.rate = rate_;
+    move.arc = circle_;
+  }
+  rapid_line_.reset();
+  circle_.reset();
+  operation.moves.push_back(move);
+}
+
+void ClsReader::feed_rate(const TextLine& line, std::string_view data) {
+  expect_no_pending(line);
+  const std::vector<std::string_view> items = comma_items(data);
+  const auto value = items.size() == 2 ? parse_decimal(items[1]) : std::nullopt;
+  if (!value || (items[0] != "MMPM" && items[0] != "IPM")) {
+    log_.at_line(line.number, "FEDRAT needs MMPM or IPM and a number");
+    return;
+  }
+  const bool metric = items[0] == "MMPM";
+  if (file_.units && metric != (*file_.units == LengthUnits::kMillimetre))
+    log_.at_line(line.number, std::string("FEDRAT/") + std::string(items[0]) + " in a file of " +
+                                  (metric ? "inches" : "millimetres"));
+  rate_ = *value;
+}
+
+void ClsReader::circle(const TextLine& line, std::string_view data) {
+  expect_no_pending(line);
+  const auto v = numbers(data, 7);
+  if (!v) {
+    log_.at_line(line.number, "CIRCLE needs 7 numbers: centre, axis, radius");
+    return;
+  }
+  circle_ = ArcPath{{(*v)[0], (*v)[1], (*v)[2]}, {(*v)[3], (*v)[4], (*v)[5]}, (*v)[6], line.number};
+}
+
+void ClsReader::spindle(const TextLine& line, std::string_view data) {
+  expect_no_pending(line);
+  ClsOperation& operation = file_.operations.back();
+  const std::vector<std::string_view> items = comma_items(data);
+  const auto speed =
+      items.size() == 3 && items[0] == "RPM" ? parse_decimal(items[1]) : std::nullopt;
+  if (!speed || (items[2] != "CLW" && items[2] != "CCLW")) {
+    log_.at_line(line.number, "SPINDL needs RPM, the speed and CLW or CCLW");
+    return;
+  }
+  operation.spindle.push_back({*speed, items[2] == "CLW", line.number, operation.moves.size()});
+}
+
+void ClsReader::coolant(const TextLine& line, std::string_view data) {
+  expect_no_pending(line);
+  ClsOperation& operation = file_.operations.back();
+  if (data != "ON" && data != "OFF") {
+    log_.at_line(line.number, "COOLNT needs ON or OFF");
+    return;
+  }
+  operation.coolant.push_back({data == "ON", line.number, operation.moves.size()});
+}
+
 // An operation with a tool describes and loads it; one without has neither.
 void ClsReader::end_operation(const TextLine& line) {
+  expect_no_pending(line);
   const ClsOperation& operation = file_.operations.back();
   if (!msys_seen_) log_.at_line(line.number, "the operation has no MSYS");
   const bool described = operation.tool_data && operation.loaded_tool;

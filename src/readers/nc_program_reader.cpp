@@ -1,6 +1,9 @@
 // The G-code program of the stand-in host's post-processing: "%", the post
 // comment, the unit words, per operation a comment, a tool change when the
-// tool changes and G0/G1 moves, then "M30" and "%".
+// tool changes, spindle and coolant words and G0/G1/G2/G3 moves, then "M30"
+// and "%".
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "readers/number_fields.h"
@@ -20,20 +23,21 @@ std::optional<std::string_view> comment_text(std::string_view line, std::string_
   return inside.substr(word.size() + 1);
 }
 
-// "X<x> Y<y> Z<z>".
-std::optional<Vec3> axis_words(std::string_view text) {
-  const std::vector<std::string_view> words = split_words(text);
-  if (words.size() != 3) return std::nullopt;
-  Vec3 p{};
-  const char axes[] = {'X', 'Y', 'Z'};
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (words[i].empty() || words[i].front() != axes[i]) return std::nullopt;
-    const std::optional<double> value = parse_decimal(words[i].substr(1));
-    if (!value) return std::nullopt;
-    p[i] = *value;
-  }
-  return p;
+// A word's number: "X1.5" gives 1.5 for the letter X.
+std::optional<double> word_number(std::string_view word, char letter) {
+  if (word.size() < 2 || word.front() != letter) return std::nullopt;
+  return parse_decimal(word.substr(1));
 }
+
+// A principal plane: its word, its normal axis and its two offset letters.
+struct Plane {
+  std::string_view word;
+  int normal_axis;
+  std::array<int, 2> offsets;
+};
+
+constexpr Plane kPlanes[] = {{"G17", 2, {0, 1}}, {"G18", 1, {0, 2}}, {"G19", 0, {1, 2}}};
+constexpr char kOffsetLetters[] = {'I', 'J', 'K'};
 
 class NcReader {
  public:
@@ -45,13 +49,18 @@ class NcReader {
   bool head();
   void body_line(const TextLine& line);
   void tool_change(const TextLine& line);
-  void move(const TextLine& line);
+  void spindle(const TextLine& line, const std::vector<std::string_view>& words);
+  void move(const TextLine& line, std::vector<std::string_view> words);
 
   LineReader lines_;
   ProblemLog& log_;
   NcProgram program_;
   bool ended_ = false;   // "M30" seen
   bool closed_ = false;  // the closing "%" seen
+  // Modal through the program, as on a machine.
+  std::optional<double> rate_;
+  const Plane* plane_ = &kPlanes[0];
+  std::optional<Vec3> position_;
 };
 
 bool NcReader::head() {
@@ -94,19 +103,86 @@ void NcReader::tool_change(const TextLine& line) {
   operation.tool_change_line = line.number;
 }
 
-void NcReader::move(const TextLine& line) {
-  const bool rapid = line.text.substr(0, 3) == "G0 ";
-  const std::optional<Vec3> p = axis_words(line.text.substr(3));
-  if (!p) {
-    log_.at_line(line.number, "a move needs X, Y and Z, each with a number");
+void NcReader::spindle(const TextLine& line, const std::vector<std::string_view>& words) {
+  const auto speed = words.size() == 2 ? word_number(words[0], 'S') : std::nullopt;
+  if (!speed || (words[1] != "M3" && words[1] != "M4")) {
+    log_.at_line(line.number, "a spindle line must read S<speed> M3 or S<speed> M4");
     return;
   }
   NcOperation& operation = program_.operations.back();
-  // The post moves rapidly to the first position of an operation only.
-  if (rapid != operation.moves.empty())
-    log_.at_line(line.number, rapid ? "G0 after the operation's first move"
-                                    : "the operation's first move must be G0");
-  operation.moves.push_back({rapid, *p, line.number});
+  operation.spindle.push_back({*speed, words[1] == "M3", line.number, operation.moves.size()});
+}
+
+// [G17|G18|G19] G0|G1|G2|G3 X Y Z [two centre offsets for G2/G3] [F].
+void NcReader::move(const TextLine& line, std::vector<std::string_view> words) {
+  auto fail = [&](const std::string& problem) { log_.at_line(line.number, problem); };
+  std::size_t at = 0;
+  for (const Plane& plane : kPlanes) {
+    if (words[0] == plane.word) {
+      plane_ = &plane;
+      at = 1;
+    }
+  }
+  const std::string_view motion = at < words.size() ? words[at++] : "";
+  ToolpathMove move;
+  move.line = line.number;
+  const bool arc = motion == "G2" || motion == "G3";
+  if (motion == "G0") {
+    move.kind = MoveKind::kRapid;
+  } else if (motion == "G1" || arc) {
+    move.kind = arc ? MoveKind::kArc : MoveKind::kFeed;
+  } else {
+    fail("a move must read G0, G1, G2 or G3 (after G17, G18 or G19 for an arc)");
+    return;
+  }
+  const char axes[] = {'X', 'Y', 'Z'};
+  for (int i = 0; i < 3; ++i) {
+    const auto value = at < words.size() ? word_number(words[at++], axes[i]) : std::nullopt;
+    if (!value) {
+      fail("a move needs X, Y and Z, each with a number");
+      return;
+    }
+    move.position[i] = *value;
+  }
+  if (arc) {
+    Vec3 offset{};
+    for (int axis : plane_->offsets) {
+      const auto value =
+          at < words.size() ? word_number(words[at++], kOffsetLetters[axis]) : std::nullopt;
+      if (!value) {
+        fail(std::string("an arc in ") + std::string(plane_->word) + " needs " +
+             kOffsetLetters[plane_->offsets[0]] + " and " + kOffsetLetters[plane_->offsets[1]]);
+        return;
+      }
+      offset[axis] = *value;
+    }
+    if (!position_) {
+      fail("an arc needs a position before it to start from");
+      return;
+    }
+    ArcPath path;
+    for (int i = 0; i < 3; ++i) path.centre[i] = (*position_)[i] + offset[i];
+    path.axis[0] = path.axis[1] = path.axis[2] = 0;
+    path.axis[plane_->normal_axis] = motion == "G3" ? 1 : -1;
+    path.radius = std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]);
+    path.line = line.number;
+    move.arc = path;
+  }
+  if (at < words.size()) {
+    const auto rate = word_number(words[at++], 'F');
+    if (!rate || move.kind == MoveKind::kRapid) {
+      fail("only a feed rate F<rate> may end a G1, G2 or G3 move");
+      return;
+    }
+    rate_ = *rate;
+  }
+  if (at < words.size()) {
+    fail("unknown words after the move");
+    return;
+  }
+  if (move.kind != MoveKind::kRapid) move.rate = rate_;
+  position_ = move.position;
+  program_.operations.back().moves.push_back(move);
 }
 
 void NcReader::body_line(const TextLine& line) {
@@ -117,15 +193,23 @@ void NcReader::body_line(const TextLine& line) {
     else
       log_.at_line(line.number, "only \"%\" may follow M30");
   } else if (const auto name = comment_text(text, "OPERATION")) {
-    program_.operations.push_back({std::string(*name), line.number, std::nullopt, 0, {}});
+    NcOperation operation;
+    operation.name = std::string(*name);
+    operation.line = line.number;
+    program_.operations.push_back(std::move(operation));
   } else if (text == "M30") {
     ended_ = true;
   } else if (program_.operations.empty()) {
     log_.at_line(line.number, quoted(text) + " before the first (OPERATION name)");
   } else if (!text.empty() && text.front() == 'T') {
     tool_change(line);
-  } else if (text.substr(0, 3) == "G0 " || text.substr(0, 3) == "G1 ") {
-    move(line);
+  } else if (!text.empty() && text.front() == 'S') {
+    spindle(line, split_words(text));
+  } else if (text == "M8" || text == "M9") {
+    NcOperation& operation = program_.operations.back();
+    operation.coolant.push_back({text == "M8", line.number, operation.moves.size()});
+  } else if (!text.empty() && text.front() == 'G') {
+    move(line, split_words(text));
   } else {
     log_.at_line(line.number, "unknown line " + quoted(text));
   }

@@ -23,6 +23,42 @@ struct MachineSystem {
   Vec3 y_axis{0, 1, 0};
 };
 
+enum class MoveKind { kRapid, kFeed, kArc };
+
+// A circular move about `centre`, turning counterclockwise about the unit
+// `axis`; a helix when its end lies off the centre's plane.
+struct ArcPath {
+  Vec3 centre{};
+  Vec3 axis{0, 0, 1};
+  double radius = 0;       // as written (CIRCLE), or from the centre's offsets (G2/G3)
+  std::uint64_t line = 0;  // the CIRCLE record, or the G2/G3 line
+};
+
+// One move of a toolpath, in the file's frame and units.
+struct ToolpathMove {
+  MoveKind kind = MoveKind::kFeed;
+  Vec3 position{};  // where the move ends
+  // The feed rate in effect for a feed or arc move, units per minute;
+  // none before the file gives one.
+  std::optional<double> rate;
+  Vec3 tool_axis{0, 0, 1};
+  std::optional<ArcPath> arc;  // kArc
+  std::uint64_t line = 0;      // the line that gives the end (GOTO, G1 ...)
+};
+
+struct SpindleChange {
+  double speed = 0;  // revolutions per minute
+  bool clockwise = true;
+  std::uint64_t line = 0;
+  std::size_t before_move = 0;  // the index of the move it precedes
+};
+
+struct CoolantChange {
+  bool on = false;
+  std::uint64_t line = 0;
+  std::size_t before_move = 0;
+};
+
 // One TOOL PATH ... END-OF-PATH block.
 struct ClsOperation {
   std::string name;
@@ -33,7 +69,9 @@ struct ClsOperation {
   std::optional<int> loaded_tool;  // LOADTL
   std::uint64_t loaded_tool_line = 0;
   MachineSystem msys;
-  std::vector<Vec3> positions;  // GOTO, absolute coordinates
+  std::vector<ToolpathMove> moves;  // in the MSYS frame
+  std::vector<SpindleChange> spindle;
+  std::vector<CoolantChange> coolant;
 };
 
 struct ClsFile {
@@ -42,19 +80,15 @@ struct ClsFile {
   std::vector<ClsOperation> operations;
 };
 
-struct NcMove {
-  bool rapid = false;  // G0; G1 otherwise
-  Vec3 position{};
-  std::uint64_t line = 0;
-};
-
 // One "(OPERATION name)" and what follows it up to the next.
 struct NcOperation {
   std::string name;
   std::uint64_t line = 0;
   std::optional<int> tool_change;  // "T<n> M6" within the operation
   std::uint64_t tool_change_line = 0;
-  std::vector<NcMove> moves;
+  std::vector<ToolpathMove> moves;
+  std::vector<SpindleChange> spindle;
+  std::vector<CoolantChange> coolant;
 };
 
 struct NcProgram {

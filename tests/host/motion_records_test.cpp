@@ -11,6 +11,7 @@
 #include "document.h"
 #include "host_fixture.h"
 #include "sim.h"
+#include "toolpath_golden.h"
 #include "uf_cam.h"
 
 namespace hlm_host_test {
@@ -234,6 +235,22 @@ TEST_F(MotionTest, EachRecordKindInBothFormats) {
     }
     hlm::sim::reset();
   }
+}
+
+// The golden files the readers' tests read back.
+TEST_F(MotionTest, EveryRecordKindInOneFileOfEachFormat) {
+  const std::string text =
+      R"({"part": {"name": "/p.prt", "units": "metric"}, "cam": {"post_names": ["MILL_3_AXIS"],)"
+      R"( "programs": [{"program": "MOTION", "members": [)" +
+      toolpath_golden::kMotionOperation + "]}]}}";
+  write_file(dir / "part.json", text);
+  Document::load(dir / "part.json");
+  const tag_t group = hlm::sim::find("MOTION");
+  const std::string cls = dir / "motion.cls", nc = dir / "motion.ptp";
+  ASSERT_EQ(UF_SETUP_generate_clsf(session().cam.setup, group, "CLSF_STANDARD", cls.c_str(), 1), 0);
+  ASSERT_EQ(UF_SETUP_generate_program(session().cam.setup, group, "MILL_3_AXIS", nc.c_str(), 1), 0);
+  EXPECT_EQ(read_lines(cls), toolpath_golden::kMotionCls);
+  EXPECT_EQ(read_lines(nc), toolpath_golden::kMotionNc);
 }
 
 TEST_F(MotionTest, RatesAndArcsAreConvertedToTheOutputUnits) {

@@ -136,4 +136,56 @@ inline const Lines kProgramANcInch = {
     "%",
 };
 
+// MOTION holds OP, one operation of every motion record, without a tool or
+// an MCS, from kMotionDocument's operation: spindle and coolant on, a rapid
+// down to the start, a feed, a quarter arc and a helix turn about the origin
+// at the same rate, a feed at a new rate, a rapid up, coolant off.
+inline const std::string kMotionOperation = R"({"operation": "OP", "motion": [
+    {"spindle": 1200}, {"coolant": "on"}, {"rapid": [10, 0, 5]},
+    {"feed": [10, 0, 0], "rate": 100},
+    {"arc": [0, 10, 0], "center": [0, 0, 0], "normal": [0, 0, 1], "clockwise": false},
+    {"arc": [0, 10, -2], "center": [0, 0, 0], "normal": [0, 0, 1], "clockwise": false},
+    {"feed": [0, 0, -2], "rate": 200}, {"rapid": [0, 0, 5]}, {"coolant": "off"}]})";
+
+inline const Lines kMotionCls = {
+    "UNITS/MM",
+    "TOOL PATH/OP,TOOL,NONE",
+    kAbsoluteMsys,
+    "SPINDL/RPM,1200.0000,CLW",
+    "COOLNT/ON",
+    "RAPID",
+    "GOTO/10.0000,0.0000,5.0000",
+    "FEDRAT/MMPM,100.0000",
+    "GOTO/10.0000,0.0000,0.0000",
+    "CIRCLE/0.0000,0.0000,0.0000,0.0000000,0.0000000,1.0000000,10.0000",
+    "GOTO/0.0000,10.0000,0.0000",
+    "CIRCLE/0.0000,0.0000,0.0000,0.0000000,0.0000000,1.0000000,10.0000",
+    "GOTO/0.0000,10.0000,-2.0000",
+    "FEDRAT/MMPM,200.0000",
+    "GOTO/0.0000,0.0000,-2.0000",
+    "RAPID",
+    "GOTO/0.0000,0.0000,5.0000",
+    "COOLNT/OFF",
+    "END-OF-PATH",
+    "FINI",
+};
+
+inline const Lines kMotionNc = {
+    "%",
+    "(POST MILL_3_AXIS)",
+    "G90 G21",
+    "(OPERATION OP)",
+    "S1200.0000 M3",
+    "M8",
+    "G0 X10.0000 Y0.0000 Z5.0000",
+    "G1 X10.0000 Y0.0000 Z0.0000 F100.0000",
+    "G17 G3 X0.0000 Y10.0000 Z0.0000 I-10.0000 J0.0000",
+    "G17 G3 X0.0000 Y10.0000 Z-2.0000 I0.0000 J-10.0000",
+    "G1 X0.0000 Y0.0000 Z-2.0000 F200.0000",
+    "G0 X0.0000 Y0.0000 Z5.0000",
+    "M9",
+    "M30",
+    "%",
+};
+
 }  // namespace toolpath_golden
