@@ -117,7 +117,7 @@ TEST(ExampleOutputs, MillingExampleReadsBackWhole) {
   EXPECT_EQ(face.name, "FACE_MILL");
   EXPECT_EQ(face.tool, "EM_12");
   EXPECT_EQ(face.loaded_tool, 1);
-  expect_vec(face.positions.at(0), {-10, 5, 45});
+  expect_vec(face.moves.at(0).position, {-10, 5, 45});
   expect_vec(face.msys.origin, {0, 0, 40});
   // Every tool a toolpath loads is in the library.
   const std::vector<std::string> names = tool_names(e.tools);
