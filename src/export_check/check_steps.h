@@ -21,5 +21,9 @@ void check_models(const ExportRead& read, CheckReport& report);
 // Every ORIENT names a coordinate system the user file defines or the
 // verifier knows.
 void check_coordinate_systems(const ExportRead& read, CheckReport& report);
+// Every feed move has a rate above zero (a file without any rate: one
+// warning), arcs keep their radius, tool axes are unit vectors, no rapid
+// move ends inside the stock's box below its top (a warning).
+void check_toolpaths(const ExportRead& read, CheckReport& report);
 
 }  // namespace hlm::check

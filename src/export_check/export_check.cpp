@@ -13,6 +13,7 @@ CheckReport check_export(const std::string& path) {
   check_tool_shapes(read, report);
   check_models(read, report);
   check_coordinate_systems(read, report);
+  check_toolpaths(read, report);
   return report;
 }
 

@@ -21,6 +21,8 @@ std::string_view group_name(Group group) {
       return "models";
     case Group::kCoordinateSystems:
       return "coordinate systems";
+    case Group::kToolpaths:
+      return "toolpaths";
   }
   return "files";
 }

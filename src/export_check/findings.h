@@ -14,13 +14,23 @@ namespace hlm::check {
 enum class Severity { kError, kWarning };
 
 // The groups of the report, in the order it lists them.
-enum class Group { kFiles, kUnits, kTools, kToolShapes, kModels, kCoordinateSystems };
+enum class Group {
+  kFiles,
+  kUnits,
+  kTools,
+  kToolShapes,
+  kModels,
+  kCoordinateSystems,
+  kToolpaths,
+};
 
-inline constexpr Group kAllGroups[] = {Group::kFiles,  Group::kUnits,
-                                       Group::kTools,  Group::kToolShapes,
-                                       Group::kModels, Group::kCoordinateSystems};
+inline constexpr Group kAllGroups[] = {Group::kFiles,    Group::kUnits,
+                                       Group::kTools,    Group::kToolShapes,
+                                       Group::kModels,   Group::kCoordinateSystems,
+                                       Group::kToolpaths};
 
-// "files", "units", "tools", "tool shapes", "models", "coordinate systems".
+// "files", "units", "tools", "tool shapes", "models", "coordinate systems",
+// "toolpaths".
 std::string_view group_name(Group group);
 // "error" or "warning".
 std::string_view severity_name(Severity severity);

@@ -75,8 +75,11 @@ const FaultCase kFaults[] = {
      [](SmallPart& p) { p.replace("part.tls", "UNITS MILLIMETER", "UNITS INCH"); }, Group::kUnits,
      Severity::kError, "part.tls", 4, "the units of tool \"EM_10\" inch differ"},
     {"toolpath file in inches", false,
-     [](SmallPart& p) { p.replace("part.cls", "UNITS/MM", "UNITS/INCHES"); }, Group::kUnits,
-     Severity::kError, "part.cls", 1, "the toolpath file's units inch differ"},
+     [](SmallPart& p) {
+       p.replace("part.cls", "UNITS/MM", "UNITS/INCHES");
+       p.replace("part.cls", "FEDRAT/MMPM", "FEDRAT/IPM");
+     },
+     Group::kUnits, Severity::kError, "part.cls", 1, "the toolpath file's units inch differ"},
     {"toolpath units of the user file", false,
      [](SmallPart& p) { p.replace("part.usr", "TPUNITS\t\tmillimeter", "TPUNITS\t\tinch"); },
      Group::kUnits, Severity::kError, "", 6, "TOOL_PATH_UNITS"},
@@ -212,6 +215,42 @@ const FaultCase kFaults[] = {
     {"orientation nobody defines", false,
      [](SmallPart& p) { p.replace("part.usr", "ORIENT\t\t= Current", "ORIENT\t\t= MCS_SIDE"); },
      Group::kCoordinateSystems, Severity::kWarning, "", 10, "oriented by \"MCS_SIDE\""},
+    // toolpaths
+    {"a file without feed rates", false,
+     [](SmallPart& p) { p.replace("part.cls", "FEDRAT/MMPM,500.0000\n", ""); }, Group::kToolpaths,
+     Severity::kWarning, "part.cls", 0, "the toolpath gives no feed rates"},
+    {"a feed move before any rate", true,
+     [](SmallPart& p) {
+       p.replace("part.ptp", "Z35.0000\nG1", "Z35.0000\nG1 X10.0000 Y10.0000 Z32.0000\nG1");
+     },
+     Group::kToolpaths, Severity::kError, "part.ptp", 7, "a feed move with no feed rate"},
+    {"a rate not above zero", false,
+     [](SmallPart& p) { p.replace("part.cls", "MMPM,500.0000", "MMPM,-5.0000"); },
+     Group::kToolpaths, Severity::kError, "part.cls", 9, "the feed rate -5 is not above zero"},
+    {"an arc whose radii disagree", false,
+     [](SmallPart& p) {
+       p.replace("part.cls", "GOTO/90.0000,10.0000,25.0000",
+                 "CIRCLE/10.0000,20.0000,35.0000,0.0000000,0.0000000,1.0000000,10.0000\n"
+                 "GOTO/10.0000,31.0000,35.0000");
+     },
+     Group::kToolpaths, Severity::kError, "part.cls", 9, "the arc's radius 10 disagrees"},
+    {"a tool axis of length 2", false,
+     [](SmallPart& p) {
+       p.replace("part.cls", "GOTO/90.0000,10.0000,25.0000",
+                 "GOTO/90.0000,10.0000,25.0000,0.0000000,0.0000000,2.0000000");
+     },
+     Group::kToolpaths, Severity::kError, "part.cls", 9, "is not a unit vector"},
+    {"a rapid into the stock", false,
+     [](SmallPart& p) {
+       p.replace("part.cls", "GOTO/10.0000,10.0000,35.0000", "GOTO/10.0000,10.0000,20.0000");
+     },
+     Group::kToolpaths, Severity::kWarning, "part.cls", 7,
+     "a rapid move ends inside the stock, 10 below its top"},
+    {"a G-code rapid into the stock", true,
+     [](SmallPart& p) {
+       p.replace("part.ptp", "G0 X10.0000 Y10.0000 Z35.0000", "G0 X10.0000 Y10.0000 Z20.0000");
+     },
+     Group::kToolpaths, Severity::kWarning, "part.ptp", 6, "a rapid move ends inside the stock"},
 };
 
 TEST(ExportCheck, EachFaultGivesExactlyItsFinding) {

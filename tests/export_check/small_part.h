@@ -215,14 +215,16 @@ inline const std::string kCls =
     "-939.0000,1.0000,0.0000,0.0000,0.0000,0.0000,0.0000,-939.0000\n"
     "LOADTL/1\n"
     "MSYS/0.0000,0.0000,0.0000,1.0000000,0.0000000,0.0000000,0.0000000,1.0000000,0.0000000\n"
+    "RAPID\n"
     "GOTO/10.0000,10.0000,35.0000\n"
+    "FEDRAT/MMPM,500.0000\n"
     "GOTO/90.0000,10.0000,25.0000\n"
     "END-OF-PATH\n"
     "FINI\n";
 
 inline const std::string kNc =
     "%\n(POST MILL_3_AXIS)\nG90 G21\n(OPERATION ROUGH)\nT1 M6\n"
-    "G0 X10.0000 Y10.0000 Z35.0000\nG1 X90.0000 Y10.0000 Z25.0000\nM30\n%\n";
+    "G0 X10.0000 Y10.0000 Z35.0000\nG1 X90.0000 Y10.0000 Z25.0000 F500.0000\nM30\n%\n";
 
 // The files of the part by name, written into a folder on demand.
 class SmallPart {
