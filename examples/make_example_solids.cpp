@@ -6,8 +6,11 @@
 //   make_example_solids turning OUTPUT_DIR
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -19,6 +22,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -27,6 +31,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "example_geometry.h"
 
 // OpenCASCADE's STEP writer registers its settings in process-wide tables once
 // and never frees them; a sanitizer build would report them as leaks of this
@@ -60,34 +66,52 @@ TopoDS_Shape fuse(const TopoDS_Shape& a, const TopoDS_Shape& b) {
   return BRepAlgoAPI_Fuse(a, b).Shape();
 }
 
-// A 120 x 80 x 40 mm block with a pocket and four bores, held in a vise.
+// A block with a pocket, four bores and a sloped end, held in a vise on two
+// parallels (example_geometry.h).
 std::vector<named_solid> milling_part() {
-  TopoDS_Shape stock = box(0, 0, 0, 120, 80, 40);
-  TopoDS_Shape design = box(0, 0, 0, 120, 80, 35);
-  design = cut(design, box(30, 20, 25, 90, 60, 35.1));
-  for (double x : {12.0, 108.0}) {
-    for (double y : {12.0, 68.0}) design = cut(design, cylinder(x, y, -1, 4, 37));
-  }
-  TopoDS_Shape fixture = box(-20, -30, -20, 140, 110, 0);
-  fixture = fuse(fixture, box(-10, -15, 0, 130, 0, 25));
-  fixture = fuse(fixture, box(-10, 80, 0, 130, 95, 25));
+  using namespace example::milling;
+  TopoDS_Shape stock = box(0, 0, 0, kLength, kWidth, kStockTop);
+  TopoDS_Shape design = box(0, 0, 0, kLength, kWidth, kTop);
+  design = cut(design, box(kPocketX0, kPocketY0, kPocketFloor, kPocketX1, kPocketY1, kTop + 0.1));
+  // The slope: a wedge along Y over the +X end, from the top at kSlopeX0
+  // down to kSlopeLow at the end face.
+  BRepBuilderAPI_MakePolygon wedge(
+      gp_Pnt(kSlopeX0, -1, kTop), gp_Pnt(kLength + 1, -1, kTop + 1),
+      gp_Pnt(kLength + 1, -1, kSlopeLow - (kTop - kSlopeLow) / (kLength - kSlopeX0)), true);
+  const TopoDS_Shape wedge_face = BRepBuilderAPI_MakeFace(wedge.Wire()).Shape();
+  design = cut(design, BRepPrimAPI_MakePrism(wedge_face, gp_Vec(0, kWidth + 2, 0)).Shape());
+  for (const auto& [x, y] : kBores) design = cut(design, cylinder(x, y, -1, kBoreRadius, kTop + 2));
+  TopoDS_Shape fixture = box(-20, -30, -20, kLength + 20, kWidth + 30, kBaseTop);
+  fixture = fuse(fixture, box(-10, -kJawThickness, kBaseTop, kLength + 10, 0, kJawTop));
+  fixture =
+      fuse(fixture, box(-10, kWidth, kBaseTop, kLength + 10, kWidth + kJawThickness, kJawTop));
+  fixture = fuse(fixture, box(0, 0, kBaseTop, kLength, kParallelWidth, 0));
+  fixture = fuse(fixture, box(0, kWidth - kParallelWidth, kBaseTop, kLength, kWidth, 0));
   return {{"design.step", design}, {"stock.step", stock}, {"fixture.step", fixture}};
 }
 
-// A stepped shaft with a groove, turned from a 60 mm bar held in a chuck.
+// A stepped shaft with a groove, turned from a bar held in a chuck
+// (example_geometry.h).
 std::vector<named_solid> turning_part() {
-  TopoDS_Shape stock = cylinder(0, 0, 0, 30, 120);
-  TopoDS_Shape design = cylinder(0, 0, 0, 25, 40);
-  design = fuse(design, cylinder(0, 0, 40, 20, 50));
-  design = fuse(design, cylinder(0, 0, 90, 15, 25));
-  TopoDS_Shape groove = cut(cylinder(0, 0, 60, 21, 4), cylinder(0, 0, 59, 17, 6));
+  using namespace example::turning;
+  TopoDS_Shape stock = cylinder(0, 0, 0, kStockRadius, kStockEnd);
+  TopoDS_Shape design;
+  double from = 0;
+  for (const Step& step : kSteps) {
+    const TopoDS_Shape piece = cylinder(0, 0, from, step.radius, step.to_z - from);
+    design = design.IsNull() ? piece : fuse(design, piece);
+    from = step.to_z;
+  }
+  TopoDS_Shape groove =
+      cut(cylinder(0, 0, kGrooveZ0, 21, kGrooveZ1 - kGrooveZ0),
+          cylinder(0, 0, kGrooveZ0 - 1, kGrooveRadius, kGrooveZ1 - kGrooveZ0 + 2));
   design = cut(design, groove);
   TopoDS_Shape fixture = cylinder(0, 0, -60, 80, 40);
   for (double angle : {0.0, 120.0, 240.0}) {
     double radians = angle * 3.141592653589793 / 180.0;
     double x = 45 * std::cos(radians);
     double y = 45 * std::sin(radians);
-    fixture = fuse(fixture, cylinder(x, y, -20, 14, 35));
+    fixture = fuse(fixture, cylinder(x, y, -20, 14, kJawTop + 20));
   }
   return {{"design.step", design}, {"stock.step", stock}, {"fixture.step", fixture}};
 }

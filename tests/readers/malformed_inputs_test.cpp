@@ -246,8 +246,8 @@ TEST(MalformedInputs, ToolpathFiles) {
            lines({"%", "(POST P)", "G90 G21", "(OPERATION A)", "G0 X1.0000 Y2.0000", "M30", "%"}),
            {"p.ptp:5: a move needs X, Y and Z, each with a number"}},
           {"an arc first, with nothing to start from",
-           lines({"%", "(POST P)", "G90 G21", "(OPERATION A)", "G17 G2 X1 Y2 Z3 I1 J0", "M30",
-                  "%"}),
+           lines(
+               {"%", "(POST P)", "G90 G21", "(OPERATION A)", "G17 G2 X1 Y2 Z3 I1 J0", "M30", "%"}),
            {"p.ptp:5: an arc needs a position before it to start from"}},
           {"tool change without M6",
            lines({"%", "(POST P)", "G90 G21", "(OPERATION A)", "T7", "M30", "%"}),

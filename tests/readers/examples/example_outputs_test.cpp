@@ -92,24 +92,25 @@ TEST(ExampleOutputs, MillingExampleReadsBackWhole) {
   EXPECT_EQ(e.user.toolpath_source->value, hlm::readers::ToolpathSource::kApt);
   // The tools in the order the operations first use them.
   ASSERT_EQ(tool_names(e.tools),
-            (std::vector<std::string>{"EM_12", "PROFILE_10", "DRILL_8", "BARREL_16"}));
+            (std::vector<std::string>{"EM_12", "DRILL_8", "PROFILE_10", "BALL_8"}));
   // EM_12: kind 1, diameter 12, length 75, 4 teeth.
   const hlm::readers::ToolEntry& em = e.tools.tools[0];
   EXPECT_EQ(em.teeth, 4);
   EXPECT_EQ(em.cutter->standard->values[0], 12);
   EXPECT_EQ(em.cutter->standard->values[6], 75);
   // DRILL_8: kind 2, diameter 8, point angle 118, length 60.
-  EXPECT_EQ(e.tools.tools[2].cutter->standard->values,
+  EXPECT_EQ(e.tools.tools[1].cutter->standard->values,
             (std::vector<double>{8, 0, 0, 4, 31, 0, 60}));
-  // PROFILE_10 and BARREL_16 are SOR profiles: two and three arcs.
-  for (const auto& [index, arcs] : {std::pair{1, 2}, std::pair{3, 3}}) {
-    const hlm::readers::Profile& profile = *e.tools.tools[index].cutter->profile;
-    EXPECT_EQ(profile.kind, hlm::readers::Profile::Kind::kSor);
-    int count = 0;
-    for (const hlm::readers::ProfileStep& step : profile.steps)
-      count += step.kind == hlm::readers::ProfileStep::Kind::kArc;
-    EXPECT_EQ(count, arcs) << e.tools.tools[index].name;
-  }
+  // PROFILE_10 is an SOR profile of two arcs.
+  const hlm::readers::Profile& profile = *e.tools.tools[2].cutter->profile;
+  EXPECT_EQ(profile.kind, hlm::readers::Profile::Kind::kSor);
+  int arcs = 0;
+  for (const hlm::readers::ProfileStep& step : profile.steps)
+    arcs += step.kind == hlm::readers::ProfileStep::Kind::kArc;
+  EXPECT_EQ(arcs, 2);
+  // BALL_8: diameter 8, its lower radius 4 a full ball.
+  EXPECT_EQ(e.tools.tools[3].cutter->standard->values[0], 8);
+  EXPECT_EQ(e.tools.tools[3].cutter->standard->values[1], 4);
 
   // Three toolpath files, one per program group; FACE_MILL's first move.
   ASSERT_EQ(e.cls.size(), 3u);
@@ -117,8 +118,44 @@ TEST(ExampleOutputs, MillingExampleReadsBackWhole) {
   EXPECT_EQ(face.name, "FACE_MILL");
   EXPECT_EQ(face.tool, "EM_12");
   EXPECT_EQ(face.loaded_tool, 1);
-  expect_vec(face.moves.at(0).position, {-10, 5, 45});
+  expect_vec(face.moves.at(0).position, {-8, 3, 5});
+  EXPECT_EQ(face.moves.at(0).kind, hlm::readers::MoveKind::kRapid);
   expect_vec(face.msys.origin, {0, 0, 40});
+  ASSERT_EQ(face.spindle.size(), 1u);
+  EXPECT_EQ(face.spindle[0].speed, 6000);
+
+  // The toolpaths a CAM system writes: rapids, every cut at a rate, arcs
+  // and a helix, in two machine coordinate systems, one turned.
+  std::size_t rapids = 0, cuts = 0, arcs_seen = 0, helix_turns = 0;
+  std::vector<hlm::readers::MachineSystem> systems;
+  for (const hlm::readers::ClsFile& cls : e.cls) {
+    for (const hlm::readers::ClsOperation& op : cls.operations) {
+      hlm::readers::Vec3 at{};
+      for (const hlm::readers::ToolpathMove& move : op.moves) {
+        if (move.kind == hlm::readers::MoveKind::kRapid) {
+          ++rapids;
+        } else {
+          ++cuts;
+          EXPECT_TRUE(move.rate && *move.rate > 0) << op.name << " line " << move.line;
+        }
+        if (move.kind == hlm::readers::MoveKind::kArc) {
+          ++arcs_seen;
+          helix_turns += move.position[2] != at[2] ? 1 : 0;
+        }
+        at = move.position;
+      }
+      const bool known = std::any_of(systems.begin(), systems.end(), [&](const auto& s) {
+        return s.origin == op.msys.origin && s.x_axis == op.msys.x_axis;
+      });
+      if (!known) systems.push_back(op.msys);
+    }
+  }
+  EXPECT_GT(rapids, 0u);
+  EXPECT_GT(cuts, 5000u);
+  EXPECT_GT(arcs_seen, 0u);
+  EXPECT_GT(helix_turns, 0u);
+  ASSERT_EQ(systems.size(), 2u);
+  EXPECT_NE(systems[1].x_axis, (hlm::readers::Vec3{1, 0, 0})) << "the second MCS is turned";
   // Every tool a toolpath loads is in the library.
   const std::vector<std::string> names = tool_names(e.tools);
   for (const hlm::readers::ClsFile& cls : e.cls)
