@@ -40,7 +40,10 @@ MotionVec unit_vector(const Json& value, const Place& place) {
 
 class MotionBuilder {
  public:
-  MotionBuilder(bool rated, std::optional<double> feed_rate) : rated_(rated), rate_(feed_rate) {}
+  MotionBuilder(bool rated, std::optional<double> feed_rate, std::size_t records)
+      : rated_(rated), rate_(feed_rate) {
+    motion_.records.reserve(records);
+  }
 
   void record(const Json& value, const Place& place) {
     if (value.is_array()) {
@@ -154,7 +157,7 @@ class MotionBuilder {
 
 Motion read_motion(const Json& records, const Place& place, std::optional<double> feed_rate) {
   const Json& list = as_array(records, place);
-  MotionBuilder builder(gives_rates(list, feed_rate), feed_rate);
+  MotionBuilder builder(gives_rates(list, feed_rate), feed_rate, list.size());
   for (std::size_t i = 0; i < list.size(); ++i) builder.record(list[i], place / i);
   return builder.take();
 }
