@@ -2,15 +2,27 @@
 // values checked by type, unknown members refused.
 #include "strict_json.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <sstream>
 #include <utility>
+#include <vector>
+
+#include "common/output_target.h"
 
 namespace hlm::sim {
 namespace {
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
 
 std::string escape_key(std::string_view key) {
   std::string escaped;
@@ -118,6 +130,46 @@ class ParseWatch {
   std::shared_ptr<State> state_;
 };
 
+// Builds the document as the library's plain DOM parser does while the
+// watch follows every event. (The library's parser with a callback rescans
+// an object's parent array each time the object ends: quadratic in the
+// records of a long motion list.)
+class StrictSax {
+ public:
+  using Event = Json::parse_event_t;
+  StrictSax(Json& result, ParseWatch& watch) : dom_(result, true), watch_(watch) {}
+
+  bool null() { return value() && dom_.null(); }
+  bool boolean(bool v) { return value() && dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return value() && dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return value() && dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& text) {
+    return value() && dom_.number_float(v, text);
+  }
+  bool string(Json::string_t& v) { return value() && dom_.string(v); }
+  bool binary(Json::binary_t& v) { return value() && dom_.binary(v); }
+  bool start_object(std::size_t size) {
+    return watch_(0, Event::object_start, kNothing) && dom_.start_object(size);
+  }
+  bool key(Json::string_t& k) { return watch_(0, Event::key, Json(k)) && dom_.key(k); }
+  bool end_object() { return watch_(0, Event::object_end, kNothing) && dom_.end_object(); }
+  bool start_array(std::size_t size) {
+    return watch_(0, Event::array_start, kNothing) && dom_.start_array(size);
+  }
+  bool end_array() { return watch_(0, Event::array_end, kNothing) && dom_.end_array(); }
+  template <typename Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return dom_.parse_error(position, token, error);
+  }
+
+ private:
+  bool value() { return watch_(0, Event::value, kNothing); }
+
+  inline static const Json kNothing;
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  ParseWatch& watch_;
+};
+
 // The library's message starts with its own exception id; the rest says
 // where (line and column) and what.
 std::string without_exception_id(std::string what) {
@@ -170,7 +222,10 @@ void Place::fail(const std::string& problem) const {
 Json parse_strict_json(const std::string& text, const std::string& origin) {
   ParseWatch watch(origin);
   try {
-    return Json::parse(text, watch);
+    Json result;
+    StrictSax sax(result, watch);
+    Json::sax_parse(text, &sax);
+    return result;
   } catch (const Json::parse_error& e) {
     throw InputError(origin + ": not valid JSON: " + without_exception_id(e.what()));
   } catch (const Json::exception& e) {
@@ -180,16 +235,33 @@ Json parse_strict_json(const std::string& text, const std::string& origin) {
 }
 
 std::string read_text_file(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    throw InputError(path + ": is a directory, not a file");
+  // Not waiting on a FIFO's writer: the open does not block, and only a
+  // regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw InputError(path + ": cannot open the file");
+  const FdCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw InputError(path + ": cannot read the file");
+  if (S_ISDIR(info.st_mode)) throw InputError(path + ": is a directory, not a file");
+  if (!S_ISREG(info.st_mode)) throw InputError(path + ": " + not_regular_file_text(info.st_mode));
+  const std::string too_large = path + ": larger than the " +
+                                std::to_string(kMaxInputFileBytes >> 20) +
+                                " MiB an input file may be";
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxInputFileBytes) throw InputError(too_large);
+  // The file may grow while it is read: no more than the bound is taken.
+  std::string text;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw InputError(path + ": cannot read the file: " + std::strerror(errno));
+    if (got == 0) break;
+    if (text.size() + static_cast<std::size_t>(got) > kMaxInputFileBytes) {
+      throw InputError(too_large);
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(got));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw InputError(path + ": cannot read the file");
-  return text.str();
+  return text;
 }
 
 Json read_json_file(const std::string& path) {
@@ -198,7 +270,13 @@ Json read_json_file(const std::string& path) {
 
 std::string as_string(const Json& value, const Place& place) {
   if (!value.is_string()) wrong_type(value, place, "a text");
-  return value.get<std::string>();
+  std::string text = value.get<std::string>();
+  // The host's interface takes C strings: a NUL would cut the text there,
+  // and the part would hold one name while the files name another.
+  if (text.find('\0') != std::string::npos) {
+    place.fail("the text holds a NUL character (\\u0000), which the host's interface would cut");
+  }
+  return text;
 }
 
 double as_number(const Json& value, const Place& place) {
