@@ -12,6 +12,7 @@ packages=(
   libocct-data-exchange-dev libtbb-dev
   clang-14 libclang-rt-14-dev llvm-14   # fuzz/: libFuzzer, its runtime, the symbolizer
   librsvg2-bin libpng-dev               # the preview tests: the renderer and the PNG reader
+  strace                                # the installed-layout test: the files a run touches
 )
 
 missing=()

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+# Only what the example runs; scripts/test.sh builds the tests and benchmarks.
+cmake --build --preset default -j "$(nproc)" --target hlmhost hlmverify ufsim_cad make_example_solids
 
 # The milling part: solids, host run, and a list of what was written and how
 # the verifier was started (examples/milling/run.sh checks the build's pieces).

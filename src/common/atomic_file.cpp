@@ -92,11 +92,13 @@ OutputFileName::OutputFileName(std::string path, std::string_view kind)
 std::optional<OutputTarget> OutputFileName::checked_target() {
   if (target_.empty()) {
     error_ = cause_ = "empty path";
+    error_number_ = ENOENT;
     return std::nullopt;
   }
   OutputTarget target = output_target(path_);
   if (!target.refusal.empty()) {
     note_failure("write", target.refusal);
+    if (error_number_ == 0) error_number_ = target.refusal_error;
     return std::nullopt;
   }
   target_ = target.path;
@@ -237,7 +239,9 @@ void AtomicFile::discard() {
 }
 
 bool AtomicFile::note_failure(const char* what, int error) {
-  return note_failure(what, std::strerror(error != 0 ? error : EIO));
+  if (error == 0) error = EIO;
+  if (error_.empty()) error_number_ = error;
+  return note_failure(what, std::strerror(error));
 }
 
 HostWrittenFile::HostWrittenFile(std::string path, std::string_view kind)

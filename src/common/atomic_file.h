@@ -34,6 +34,9 @@ class OutputFileName {
   const std::string& error() const { return error_; }
   // The cause alone (the system's text, or why the name was refused).
   const std::string& cause() const { return cause_; }
+  // The system's error number of the first failure (for a name the rules
+  // refused, EISDIR for a directory, else EPERM); 0 when none.
+  int error_number() const { return error_number_; }
 
  protected:
   OutputFileName(std::string path, std::string_view kind);
@@ -52,6 +55,7 @@ class OutputFileName {
   std::string target_;  // the file replaced: `path_` with symbolic links followed
   std::string error_;
   std::string cause_;
+  int error_number_ = 0;
 };
 
 class AtomicFile : public OutputFileName {
@@ -83,8 +87,10 @@ class AtomicFile : public OutputFileName {
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
   // Whether commit() syncs the file before putting it in place: a file
-  // written in place (a device) is not synced.
-  bool synced_on_commit() const { return unnamed_ || !temp_.empty(); }
+  // written in place (a device) is not synced, nor one made again from other
+  // files at will (sync_on_commit(false): a host's toolpath).
+  bool synced_on_commit() const { return sync_ && (unnamed_ || !temp_.empty()); }
+  void sync_on_commit(bool sync) { sync_ = sync; }
 
   // path(), error() ("cannot <step> <kind> <path>: <cause>") and cause()
   // as OutputFileName's.
@@ -98,6 +104,7 @@ class AtomicFile : public OutputFileName {
 
   std::string temp_;  // the named temporary; empty for an unnamed one or in place
   bool unnamed_ = false;
+  bool sync_ = true;
   FilePtr file_;
   bool failed_ = false;
 };

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -45,22 +46,71 @@ std::optional<std::string> link_text(const std::string& link, off_t size) {
   return text;
 }
 
+// Splits a path into its names, dropping empty ones and ".".
+std::vector<std::string> path_names(const std::string& path) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string name = path.substr(start, end - start);
+    if (!name.empty() && name != ".") names.push_back(std::move(name));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::string current_folder() {
+  const std::unique_ptr<char, FreeDeleter> cwd(getcwd(nullptr, 0));
+  return cwd ? std::string(cwd.get()) : std::string(".");
+}
+
 // The first link on the way from `path` to its file that the protected-
-// symlinks rule would not follow; nullopt when there is none.
+// symlinks rule would not follow; nullopt when there is none. The way is
+// walked name by name as the kernel resolves it, so that a link on any
+// folder of the path is judged in the folder that holds it, not only a link
+// at the final name. A relative path starts in the current folder, which the
+// user chose. What does not exist yet ends the walk: nothing is followed
+// there.
 std::optional<std::string> unfollowed_link(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
+  std::string folder = path.starts_with('/') ? std::string("/") : current_folder();
+  // The names still to walk, the next one last.
+  std::vector<std::string> pending = path_names(path);
+  std::reverse(pending.begin(), pending.end());
+  // How the user wrote the way so far, to name a refused link.
+  std::string written = path.starts_with('/') ? "/" : "";
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.back());
+    pending.pop_back();
+    if (name == "..") {
+      // `folder` holds no links, so its parent is found by its text.
+      const auto slash = folder.find_last_of('/');
+      folder = slash == 0 || slash == std::string::npos ? "/" : folder.substr(0, slash);
+      written += written.empty() || written.back() == '/' ? name : "/" + name;
+      continue;
+    }
+    const std::string next = folder == "/" ? "/" + name : folder + "/" + name;
+    written += written.empty() || written.back() == '/' ? name : "/" + name;
     struct stat link {};
-    if (lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
-    const std::string folder = folder_of(current);
+    if (lstat(next.c_str(), &link) != 0) return std::nullopt;
+    if (!S_ISLNK(link.st_mode)) {
+      folder = next;
+      continue;
+    }
     struct stat folder_info {};
     if (stat(folder.c_str(), &folder_info) == 0 &&
         !may_follow_link(link.st_uid, folder_info, geteuid())) {
-      return current;
+      // Past a link the way is no longer the one written: the link's own
+      // place names it then.
+      return links == 0 ? written : next;
     }
-    const std::optional<std::string> next = link_text(current, link.st_size);
-    if (!next || next->empty()) return std::nullopt;
-    current = next->front() == '/' ? *next : folder + *next;
+    if (++links > kMaxLinks) return std::nullopt;
+    const std::optional<std::string> text = link_text(next, link.st_size);
+    if (!text || text->empty()) return std::nullopt;
+    std::vector<std::string> inside = path_names(*text);
+    pending.insert(pending.end(), inside.rbegin(), inside.rend());
+    if (text->front() == '/') folder = "/";
   }
   return std::nullopt;
 }
@@ -122,6 +172,7 @@ OutputTarget output_target(const std::string& path) {
   if (const std::optional<std::string> link = unfollowed_link(path)) {
     target.refusal = "the symbolic link " + *link +
                      " belongs to another user in a shared folder and is not followed";
+    target.refusal_error = EPERM;
     return target;
   }
   struct stat info {};
@@ -132,6 +183,7 @@ OutputTarget output_target(const std::string& path) {
       target.in_place = true;
     } else {
       target.refusal = not_regular_file_text(info.st_mode);
+      target.refusal_error = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
     }
     return target;
   }

@@ -16,6 +16,7 @@ struct OutputTarget {
   std::string path;       // the file written or replaced, symbolic links followed
   bool in_place = false;  // a character device (/dev/null), written where it is
   std::string refusal;  // why nothing may be written there ("it is a FIFO, ..."); empty when it may
+  int refusal_error = 0;  // the system's nearest error number for it: EISDIR, else EPERM
 };
 
 // Where writes to `path` go. Refused: a name that is a directory, a FIFO, a

@@ -1,5 +1,6 @@
 // Models: each model file is a closed, consistently oriented surface facing
-// outwards, without degenerate triangles; the design lies inside the stock's
+// outwards, without degenerate triangles (a design may be open: a surface
+// model, a warning); the design lies inside the stock's
 // box and the fixture keeps clear of the design's box. Vertices are the same
 // point when their coordinates are equal: the model writers write a shared
 // vertex with the same numbers every time.
@@ -78,7 +79,16 @@ void check_mesh(const ModelRead& model, FindingSink& sink) {
   }
   const MeshFacts facts = mesh_facts(content);
   const std::string count = " (of " + std::to_string(content.triangles.size()) + " triangles)";
-  if (facts.open_edges > 0 || facts.overused_edges > 0)
+  // An open design is a surface model, which the verifier compares the cut
+  // against as it is; an open stock or fixture has no inside to cut or to
+  // collide with.
+  const bool surface_model =
+      model.entry->role == readers::ModelRole::kDesign && facts.overused_edges == 0;
+  if (facts.open_edges > 0 && surface_model)
+    sink.warning(file, 0,
+                 "the design model is open (a surface model): " + std::to_string(facts.open_edges) +
+                     " edges belong to one triangle only" + count);
+  else if (facts.open_edges > 0 || facts.overused_edges > 0)
     sink.error(file, 0,
                "the " + role + " model is not closed: " + std::to_string(facts.open_edges) +
                    " edges belong to one triangle only and " +

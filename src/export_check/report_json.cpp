@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "common/text_encoding.h"
 #include "export_check/export_check.h"
 
 namespace hlm::check {
@@ -11,9 +12,11 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
-// A JSON string: quotes, backslashes and control characters escaped.
-std::string json_string(std::string_view text) {
+// A JSON string: quotes, backslashes and control characters escaped, bytes
+// that are no UTF-8 replaced by U+FFFD (docs/hlmhost-json.md).
+std::string json_string(std::string_view raw) {
   static constexpr char kHex[] = "0123456789abcdef";
+  const std::string text = valid_utf8(raw);
   std::string out = "\"";
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);

@@ -14,15 +14,18 @@ namespace hlm::preview {
 
 namespace {
 
-void write_file(const std::string& dir, const std::string& name, const std::string& text,
+// True when the file was written; the index links only such pictures.
+bool write_file(const std::string& dir, const std::string& name, const std::string& text,
                 PreviewResult& result) {
   const std::string path = dir + "/" + name;
   AtomicFile file(path, "preview file");
   file.write(text);
-  if (file.commit())
+  if (file.commit()) {
     result.written.push_back(path);
-  else
-    result.failures.push_back(path + ": " + file.error());
+    return true;
+  }
+  result.failures.push_back(path + ": " + file.error());
+  return false;
 }
 
 std::string units_of(const check::ExportRead& read) {
@@ -35,7 +38,7 @@ std::string units_of(const check::ExportRead& read) {
 
 std::string file_name_part(const std::string& name) {
   std::string out;
-  for (const char c : name) {
+  for (const char c : name.substr(0, kMaxFileNamePart)) {
     const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                       c == '-' || c == '_';
     out += keep ? c : '_';
@@ -60,16 +63,18 @@ PreviewResult write_preview(const std::string& user_file, const std::string& out
       // Numbered, so that two names made alike stay two files.
       const std::string name =
           "tool_" + std::to_string(++number) + "_" + file_name_part(tool.name) + ".svg";
-      write_file(out_dir, name, tool_picture_svg(tool, {}), result);
-      index.tools.push_back({name, tool.name});
+      if (write_file(out_dir, name, tool_picture_svg(tool, {}), result)) {
+        index.tools.push_back({name, tool.name});
+      }
     }
   }
   int number = 0;
   for (const SetupView& view : setup_views(read)) {
     const std::string name =
         "setup_" + std::to_string(++number) + "_" + file_name_part(view.name) + ".svg";
-    write_file(out_dir, name, setup_picture_svg(view, units_of(read)), result);
-    index.setups.push_back({name, view.name});
+    if (write_file(out_dir, name, setup_picture_svg(view, units_of(read)), result)) {
+      index.setups.push_back({name, view.name});
+    }
   }
   index.read_findings = result.read_report.findings.size();
   write_file(out_dir, "index.html", index_html(index), result);

@@ -2,6 +2,7 @@
 // shows them (docs/preview.md).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct PreviewResult {
 PreviewResult write_preview(const std::string& user_file, const std::string& out_dir);
 
 // A name made safe for a file name: letters, digits, "-" and "_" kept,
-// everything else "_".
+// everything else "_", and at most kMaxFileNamePart characters kept, so that
+// a long name still fits a file name (most file systems take 255 bytes; the
+// picture's number keeps two names cut alike apart).
+inline constexpr std::size_t kMaxFileNamePart = 100;
 std::string file_name_part(const std::string& name);
 
 }  // namespace hlm::preview

@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "common/number_text.h"
+#include "common/text_encoding.h"
 
 namespace hlm::preview {
 
-std::string xml_escaped(std::string_view text) {
+std::string xml_escaped(std::string_view raw) {
+  // Bytes that are no UTF-8, and U+FFFE and U+FFFF, would make the document
+  // not well-formed.
+  const std::string text = valid_utf8(raw);
   std::string out;
   for (const char c : text) {
     switch (c) {

@@ -13,7 +13,8 @@ namespace hlm::preview {
 
 using readers::Point2;
 
-// `text` with the five XML specials escaped.
+// `text` with the five XML specials escaped, control characters made
+// spaces, and bytes that are no UTF-8 (and U+FFFE, U+FFFF) made U+FFFD.
 std::string xml_escaped(std::string_view text);
 // A coordinate as the pictures write it: two decimals, no trailing zeros.
 std::string coordinate(double value);

@@ -1,6 +1,8 @@
 // Selecting solids, faceting them and writing a model file.
 #include "model/model_export.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -180,6 +182,18 @@ int initProc(UF_UI_selection_p_t select, void*) {
   return status == 0 ? UF_UI_SEL_SUCCESS : UF_UI_SEL_FAILURE;
 }
 
+namespace {
+
+// A rewrite that failed leaves the earlier file at `path`: it keeps its
+// place in the user file too, though a removal before this selection let go
+// of its name.
+void keep_earlier_file(ModelKind kind, const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) set_model_file_name(kind, path);
+}
+
+}  // namespace
+
 int selectModel(ModelKind kind, std::string_view output_dir, std::string_view base) {
   const std::string prompt = "Select " + std::string(model_kind_names(kind).label);
   int response = 0;
@@ -192,6 +206,8 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   if (response != UF_UI_OK || selection.count <= 0) {
     return response == UF_UI_CANCEL || response == UF_UI_ERROR ? 1 : 0;
   }
+  // Refused before the name names a file: the user file could not name it.
+  if (refuse_unfit_output_names({std::string(output_dir), std::string(base)})) return 1;
   const std::string path = output_file_name({std::string(output_dir), model_base_name(base, kind)},
                                             model_file_ending(kind));
   ModelFileOutput output(path);
@@ -211,6 +227,7 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
                        coordinate_option > kAbsoluteCoordinates, frame, triangles)) {
     // The earlier model file of this kind stays, and stays the one named.
     output.discard();
+    keep_earlier_file(kind, path);
     if (failure->host_text) {
       show_error_text(failure->message);
     } else {
@@ -222,6 +239,7 @@ int selectModel(ModelKind kind, std::string_view output_dir, std::string_view ba
   if (!output.commit()) {
     log_line(output.error());
     show_error(kOpenError);
+    keep_earlier_file(kind, path);
     return 1;
   }
   set_model_file_name(kind, path);

@@ -6,6 +6,7 @@
 
 #include "session/text_catalogue.h"
 #include "uf.h"
+#include "uf_shown.h"
 
 namespace hlm {
 
@@ -15,6 +16,9 @@ void show_error_text(std::string_view text, int position) {
   std::string title = getNativeText("error:Error!!!");
   if (title.empty()) title = "Error!!!";
   const std::string message(text);
+  // A host that counts errors learns it from the plug-in, not from the
+  // title it would have to read from the catalogue again (uf_shown.h).
+  if (hlm_next_message_is_error != nullptr) hlm_next_message_is_error();
   UF_UI_display_nonmodal_msg(title.c_str(), message.c_str(), position);
 }
 

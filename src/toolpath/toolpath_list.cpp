@@ -1,5 +1,7 @@
 // Adding toolpath files to the main dialog's TOOLPATH_LIST and removing the
 // selected ones.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -38,10 +40,16 @@ std::optional<std::string> generate_file(DialogRef dialog, const std::vector<std
   // Named as every output file is: the list, and so the user file, names
   // the file written.
   const OutputNames names = read_output_names(dialog, dialog);
+  // Refused before the name names a file: the user file could not name it.
+  if (refuse_unfit_output_names(names)) return std::nullopt;
   const int number = toolpath::free_toolpath_number(entries, names, name, ext);
   std::string file_name = toolpath::toolpath_file_name(names, name, number, ext);
   if (makeTpFile(file_name) == 0) {
     show_error("TpFileError:Toolpath file creation failed.");
+    // A failed rewrite leaves the earlier file of this name: it keeps its
+    // place in the list, and so in the user file.
+    struct stat info {};
+    if (::stat(file_name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return file_name;
     return std::nullopt;
   }
   return file_name;

@@ -80,12 +80,14 @@ void write_current_wcs(UsrText& out, const UsrRun& run, const std::string& wcs_n
 }
 
 // The current WCS is remembered under "WCS_<program group>" for later runs
-// unless the saved list knows it already, under whatever name.
-void remember_current_wcs(const WcsTables& tables, const Frame& wcs) {
+// unless the saved list knows it already, under whatever name. It is saved
+// with the part only once the user file is open (writeUsrFile): a part never
+// remembers a coordinate system of a user file that was not written.
+void remember_current_wcs(UsrText& out, const WcsTables& tables, const Frame& wcs) {
   for (const WcsEntry& saved : tables.saved) {
     if (same_matrix(saved.matrix, wcs)) return;
   }
-  save_current_wcs(tables.wcs_name, wcs);
+  out.remember_wcs({tables.wcs_name, wcs});
 }
 
 // G-code toolpaths in work coordinates: the program's WCS is the reference.
@@ -100,6 +102,7 @@ void write_wcs_tables(UsrText& out, const UsrRun& run, const WcsTables& tables) 
   }
   write_current_wcs(out, run, tables.wcs_name);
   out.put("\t\t\t\t\t\tEND_CSYS_LIST\n");
+  remember_current_wcs(out, tables, run.wcs);
 }
 
 // Every other case: the setup's MCS list by its keys.
@@ -130,7 +133,6 @@ CsysTables gather_csys_tables(const UsrRun& run) {
     return tables;
   }
   tables.wcs = WcsTables{get_mcs_name(run.mcs), "WCS_" + program, get_wcs_list()};
-  remember_current_wcs(*tables.wcs, run.wcs);
   return tables;
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "common/atomic_file.h"
+#include "session/coordinate_systems.h"
 #include "session/messages.h"
+#include "session/output_names.h"
 #include "session/text_catalogue.h"
 #include "uf_ui.h"
 #include "user_file/user_file_sections.h"
@@ -43,30 +45,6 @@ std::string setting_of(std::string_view keyword) {
     if (entry.keyword == keyword) return std::string(entry.setting);
   }
   return "the value";
-}
-
-// The value as a message shows it: control characters as escapes, so that
-// the message itself stays whole.
-std::string shown_value(std::string_view value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown = "\"";
-  for (const char c : value) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (u < 0x20 || u == 0x7f) {
-      shown += "\\x";
-      shown += kHex[u >> 4];
-      shown += kHex[u & 0xf];
-    } else {
-      shown += c;
-    }
-  }
-  return shown + "\"";
 }
 
 // The failure of a write, with its path and cause: "Can't open <path>: No
@@ -106,13 +84,14 @@ UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int 
   return format_usr_text(gather_usr_run(part, dialog_id, tls_path, units, tools, in_process));
 }
 
-bool writeUsrFile(const std::string& usr_path, const std::string& text) {
+bool writeUsrFile(const std::string& usr_path, const UsrText& text) {
   AtomicFile file(usr_path, "user file");
   if (!file.is_open()) {
     show_write_error(file, false);
     return false;
   }
-  file.write(text);
+  if (const auto& wcs = text.remembered_wcs()) save_current_wcs(wcs->name, wcs->matrix);
+  file.write(text.text());
   if (!file.commit()) {
     show_write_error(file, true);
     return false;
@@ -128,7 +107,7 @@ bool makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,
     show_unwritable_value(*text.unwritable());
     return false;
   }
-  return writeUsrFile(usr_path, text.text());
+  return writeUsrFile(usr_path, text);
 }
 
 }  // namespace hlm

@@ -22,8 +22,10 @@ UsrText makeUsrText(tag_t part, int dialog_id, const std::string& tls_path, int 
 // Says which setting holds a value the user file cannot carry.
 void show_unwritable_value(const UnwritableValue& unwritable);
 // Writes the text as the user file; true when it is in place. A failure is
-// shown with its path and cause, and an earlier file stays as it was.
-bool writeUsrFile(const std::string& usr_path, const std::string& text);
+// shown with its path and cause, and an earlier file stays as it was. The
+// current WCS the text names is saved with the part once the file is open,
+// as the design orders it.
+bool writeUsrFile(const std::string& usr_path, const UsrText& text);
 // makeUsrText, then writeUsrFile unless a value cannot be written (that is
 // shown instead); true when this call wrote the file.
 bool makeUsrFile(tag_t part, int dialog_id, const std::string& usr_path,

@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "common/frames_and_angles.h"
 #include "common/number_text.h"
 
 namespace hlm {
@@ -20,6 +22,12 @@ namespace hlm {
 struct UnwritableValue {
   std::string keyword;
   std::string value;
+};
+
+// A coordinate system the part is to remember once the user file is open.
+struct RememberedWcs {
+  std::string name;
+  Frame matrix;
 };
 
 // Whether the user file can carry `value` on one of its lines.
@@ -37,10 +45,15 @@ class UsrText {
   // The first value put that the user file cannot carry; the text is not
   // to be written then.
   const std::optional<UnwritableValue>& unwritable() const { return unwritable_; }
+  // The current WCS the text names, for the part to remember when the file
+  // is open (writeUsrFile), not before.
+  void remember_wcs(RememberedWcs wcs) { wcs_ = std::move(wcs); }
+  const std::optional<RememberedWcs>& remembered_wcs() const { return wcs_; }
 
  private:
   std::string text_;
   std::optional<UnwritableValue> unwritable_;
+  std::optional<RememberedWcs> wcs_;
 };
 
 // Six decimals without trailing zeros or point ("0" for zero).

@@ -75,14 +75,6 @@ void record_output_names(tag_t part, const OutputNames& names) {
   }
 }
 
-// The output directory or base name when it holds a character that no file
-// written with it could carry into the user file.
-std::optional<UnwritableValue> unwritable_name(const OutputNames& names) {
-  if (!fits_user_file_line(names.directory)) return UnwritableValue{"OUTPUT_DIR", names.directory};
-  if (!fits_user_file_line(names.base)) return UnwritableValue{"FILE_NAME", names.base};
-  return std::nullopt;
-}
-
 void show_not_launched() {
   show_error("NotLaunched:TORVANE was not started: the user file of this run was not written.",
              UF_UI_MSG_POS_CURSOR);
@@ -124,10 +116,7 @@ bool export_and_launch(int dialog_id) {
 
   // Every value of the user file is settled before any file is written: a
   // value it cannot carry ends the run with the earlier files kept.
-  if (const auto unwritable = unwritable_name(names.typed)) {
-    show_unwritable_value(*unwritable);
-    return false;
-  }
+  if (refuse_unfit_output_names(names.typed)) return false;
   ToolData tool_data = getToolData();
   std::vector<ToolRecord> tools;
   if (tool_data.status == 0) tools = std::move(tool_data.tools);
@@ -141,7 +130,7 @@ bool export_and_launch(int dialog_id) {
   // The tools are handed on even when the tool library cannot be written,
   // so that the user file still gets them.
   if (tool_data.status == 0) writeTlsFile(names.tls_path, units, tools);
-  const bool usr_written = writeUsrFile(names.usr_path, usr_text.text());
+  const bool usr_written = writeUsrFile(names.usr_path, usr_text);
 
   std::optional<std::string> products = halmor_getenv("HALMOR_PRODUCTS");
   if (!products) {

@@ -350,6 +350,68 @@ TEST_F(OutputTargetTest, LinksPlantedByAnotherUserInASharedFolderAreNotFollowed)
   }
 }
 
+TEST_F(OutputTargetTest, LinksOnTheFoldersOfThePathAreJudgedWhereTheyAre) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "planting another user's link needs root; the rule is "
+                    "tested by case above";
+  const uid_t other = 4242;
+  const std::string shared = dir / "shared";
+  const std::string victim = dir / "victim";
+  const std::string mine = dir / "mine";
+  for (const std::string& folder : {shared, victim, mine})
+    std::filesystem::create_directory(folder);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  // Another user's link to the victim's project in the shared folder, and
+  // links of this user's own beside it.
+  const auto link = [](const std::string& to, const std::string& at, uid_t owner) {
+    std::filesystem::create_symlink(to, at);
+    ASSERT_EQ(lchown(at.c_str(), owner, owner), 0);
+  };
+  link(victim, shared + "/out", other);
+  link(mine, shared + "/own", 0);
+  // This user's link in a private folder leading to another's shared link.
+  link(shared + "/out", mine + "/via", 0);
+  link("../shared/out", mine + "/via_relative", 0);
+  struct Case {
+    std::string path;
+    std::string refused_link;  // "" when written
+  };
+  const Case cases[] = {
+      {shared + "/out/p.usr", shared + "/out"},
+      {shared + "/./out/sub/../p.usr", shared + "/out"},
+      {shared + "/own/p.usr", ""},
+      {mine + "/via/p.usr", shared + "/out"},
+      {mine + "/via_relative/p.usr", shared + "/out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.path.find("/sub/") != std::string::npos) {
+      std::filesystem::create_directories(victim + "/sub");
+    }
+    AtomicFile file(c.path, "user file");
+    file.write("user file text\n");
+    EXPECT_EQ(file.commit(), c.refused_link.empty()) << file.error();
+    if (!c.refused_link.empty()) {
+      EXPECT_EQ(file.cause(), "the symbolic link " + c.refused_link +
+                                  " belongs to another user in a shared folder and is not "
+                                  "followed");
+      HostWrittenFile host(c.path, "toolpath file");
+      EXPECT_FALSE(host.is_open());
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(victim + "/p.usr"));
+  EXPECT_EQ(read_file(mine + "/p.usr"), "user file text\n");
+  // A relative path is walked from the current folder the same way.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  AtomicFile relative("shared/out/p.usr", "user file");
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(relative.is_open());
+  EXPECT_EQ(relative.cause(),
+            "the symbolic link shared/out belongs to another user in a shared folder and is "
+            "not followed");
+}
+
 // Runs `write` in a child process, which calls its argument `stop` in the
 // middle of writing: the child is then killed with SIGKILL there, as a run
 // is that the user ends hard.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,28 @@ TEST(HlmhostPreview, SaysWhatItWrote) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err,
             "hlmhost: preview: cannot read the user file " + (dir / "none.usr") + "\n");
+}
+
+TEST(HlmhostPreview, ANameTooLongForAFileNameStillGetsItsPictureAndItsLink) {
+  // A tool name of 300 bytes: a file name of it would pass the 255 bytes a
+  // file system takes.
+  TempDir dir;
+  SmallPart part;
+  const std::string long_name(300, 'T');
+  part.replace("part.tls", "TOOLID \"EM_10\"", "TOOLID \"" + long_name + "\"");
+  const std::string usr = part.write(dir.path());
+  const Outcome preview = hlmhost({"preview", usr, "--out", dir / "pictures"});
+  EXPECT_EQ(preview.status, 0) << preview.err;
+  const std::string picture = "tool_1_" + std::string(100, 'T') + ".svg";
+  EXPECT_THAT(preview.out, HasSubstr("Wrote " + (dir / "pictures") + "/" + picture + "\n"));
+  // Every picture the index links is there.
+  const std::string index = read_file(dir / "pictures/index.html");
+  EXPECT_THAT(index, HasSubstr("src=\"" + picture + "\""));
+  for (std::size_t at = index.find("src=\""); at != std::string::npos;
+       at = index.find("src=\"", at + 1)) {
+    const std::string file = index.substr(at + 5, index.find('"', at + 5) - at - 5);
+    EXPECT_TRUE(std::filesystem::exists(dir / ("pictures/" + file))) << file;
+  }
 }
 
 }  // namespace

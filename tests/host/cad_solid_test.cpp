@@ -274,7 +274,7 @@ TEST_F(CadSolidTest, VertexNormalsAgreeWithTheirFacetsAtPoles) {
   }
 }
 
-TEST_F(CadSolidTest, SheetBodiesAreNotSolids) {
+TEST_F(CadSolidTest, SheetBodiesAreToldFromSolidsAndPickedAsBodies) {
   create_part("/p.prt", 1);
   const TopoDS_Shape face = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Shape();
   // An open shell: a box without its top.
@@ -292,8 +292,11 @@ TEST_F(CadSolidTest, SheetBodiesAreNotSolids) {
   EXPECT_TRUE(is_sheet_body(sheet));
   EXPECT_TRUE(is_sheet_body(shell));
   EXPECT_FALSE(is_sheet_body(solid));
-  // A sheet can still be faceted; only the selection of solids leaves it out.
+  // A sheet is faceted as it is, an open mesh, and the log says so.
   EXPECT_EQ(facets_of(sheet, 0.0).size(), 2u);
+  ASSERT_FALSE(session().ui.empty());
+  EXPECT_EQ(session().ui.back().kind, "log");
+  EXPECT_EQ(session().ui.back().text, "Solid SKIN is a sheet body: faceted as an open surface");
   session().selection_answers.push_back({UF_UI_OK, {sheet, solid, shell}});
   int response = 0, count = 0;
   tag_t* picked = nullptr;
@@ -304,8 +307,9 @@ TEST_F(CadSolidTest, SheetBodiesAreNotSolids) {
   ASSERT_EQ(UF_UI_select_with_class_dialog("Select", "Select", UF_UI_SEL_SCOPE_WORK_PART_AND_OCC,
                                            solids_only, nullptr, &response, &count, &picked),
             0);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(picked[0], solid);
+  // The body filter offers sheets and solids alike, as a host's does.
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(std::vector<tag_t>(picked, picked + count), (std::vector<tag_t>{sheet, solid, shell}));
   UF_free(picked);
 }
 
@@ -325,9 +329,10 @@ TEST_F(CadSolidTest, FacesTheMesherSkipsAreReportedAndTheRestKept) {
   std::vector<Facet> facets;
   ASSERT_EQ(facets_of(partial, 0.0, facets), 0);
   EXPECT_EQ(facets.size(), 12u);
-  EXPECT_EQ(hlm_test::message_lines(),
-            std::vector<std::string>{"Faceting|Solid HALF_MESHED: 1 of 7 faces could not be meshed "
-                                     "and are left out of its facets"});
+  EXPECT_EQ(
+      hlm_test::message_lines(),
+      std::vector<std::string>{"Faceting error|Solid HALF_MESHED: 1 of 7 faces could not be meshed "
+                               "and are left out of its facets"});
   // A solid of which nothing could be meshed gives no model.
   const tag_t nothing = brep_solid("OPEN", open_face);
   UF_FACET_parameters_t p = request(0.0);

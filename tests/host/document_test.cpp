@@ -160,13 +160,15 @@ TEST_F(DocumentTest, NamedToolParametersFillTheirPlaceInTheRow) {
       {501, "tip_radius", 17},   {502, "tip_width", 16},   {502, "tool_number", 13},
   };
   for (const auto& c : kCases) {
+    // A tool number is a whole number; every other parameter keeps a fraction.
+    const bool whole = std::string_view(c.name) == "tool_number";
     load(std::string(R"({"part": {"name": "/p.prt", "units": "metric"}, "cam": {"tools": [)") +
-         R"({"name": "T", "kind": )" + std::to_string(c.kind) + R"(, ")" + c.name +
-         R"(": 12.5}]}})");
+         R"({"name": "T", "kind": )" + std::to_string(c.kind) + R"(, ")" + c.name + R"(": )" +
+         (whole ? "12" : "12.5") + "}]}}");
     std::array<double, 19> expected;
     expected.fill(kNotSet);
     expected[0] = c.kind;
-    expected[c.index] = 12.5;
+    expected[c.index] = whole ? 12 : 12.5;
     EXPECT_EQ(tool("T").params, expected) << c.kind << " " << c.name;
   }
   load(R"({"part": {"name": "/p.prt", "units": "metric"}, "cam": {"tools": [

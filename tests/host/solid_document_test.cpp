@@ -1,6 +1,7 @@
 // Solids in a part document: each file is read when the document loads, so
 // a file that is not a solid file is bad input naming the place; BREP and
-// STL files may say their units; a sheet body may be held but not picked.
+// STL files may say their units; a sheet body is held and picked as a solid
+// is, and stays a sheet body.
 #include <gtest/gtest.h>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -115,7 +116,7 @@ TEST_F(SolidDocumentTest, BrepAndStlFilesMaySayTheirUnits) {
   EXPECT_EQ(high("PLATE_IN")[1], 20.0);
 }
 
-TEST_F(SolidDocumentTest, ASheetBodyIsHeldButCannotBePickedAsASolid) {
+TEST_F(SolidDocumentTest, ASheetBodyIsHeldAndPickedAsASolidIs) {
   hlm_host_test::write_step(dir / "skin.step",
                             BRepBuilderAPI_MakeFace(gp_Pln(), 0, 10, 0, 10).Shape());
   hlm_host_test::write_box_file("step", dir / "box.step");
@@ -128,17 +129,13 @@ TEST_F(SolidDocumentTest, ASheetBodyIsHeldButCannotBePickedAsASolid) {
   const std::string script =
       R"({"actions": [{"open_menu": "hlmtest.dlg", "close": "ok", "actions": [
           {"activate": "PICK", "select": ["BOX", "SKIN"]}]}]})";
-  try {
-    hlm::sim::parse_script(script, "run.json");
-    ADD_FAILURE() << "a sheet body was accepted as a solid";
-  } catch (const InputError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "run.json: at /actions/0/actions/0/select/1: SKIN is a sheet body, not a solid");
-  }
-  EXPECT_NO_THROW(hlm::sim::parse_script(
-      R"({"actions": [{"open_menu": "hlmtest.dlg", "close": "ok", "actions": [
-          {"activate": "PICK", "select": ["BOX"]}]}]})",
-      "run.json"));
+  const hlm::sim::Script read = hlm::sim::parse_script(script, "run.json");
+  ASSERT_EQ(read.actions.size(), 1u);
+  ASSERT_TRUE(read.actions[0].dialog);
+  ASSERT_EQ(read.actions[0].dialog->actions.size(), 1u);
+  ASSERT_EQ(read.actions[0].dialog->actions[0].answers.size(), 1u);
+  EXPECT_EQ(read.actions[0].dialog->actions[0].answers[0].objects,
+            (std::vector<tag_t>{hlm::sim::find("BOX"), hlm::sim::find("SKIN")}));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // paths of writing it.
 #include "user_file/user_file.h"
 
-#include <cerrno>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+
+#include "session/attribute_titles.h"
 #include "user_file/user_file_test_util.h"
 
 using namespace hlm;
@@ -126,6 +130,24 @@ TEST_F(WcsTablesTest, WholeFileWithTheDefaultStock) {
   expect_lines(text, usr_golden::gcode_work_coordinates_file(tls_path_, "/nc/bracket_PROGRAM.ptp",
                                                              usr_golden::wcs_turned_stock_block()));
   EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(WcsTablesTest, TheProgramWcsIsSavedOnlyOnceTheUserFileIsOpen) {
+  // A user file that cannot be opened (its folder is missing, or it is a
+  // FIFO) leaves the part's list as it was, count included.
+  std::filesystem::create_directory(dir_ / "fifo_folder");
+  ASSERT_EQ(mkfifo((dir_ / "fifo_folder/bracket.usr").c_str(), 0644), 0);
+  for (const std::string& path : {dir_ / "missing/bracket.usr", dir_ / "fifo_folder/bracket.usr"}) {
+    SCOPED_TRACE(path);
+    // Not run(), which reads the file back (a FIFO would hold the read).
+    EXPECT_FALSE(makeUsrFile(part_, dialog_, path, tls_path_, 1, {}, 0));
+    EXPECT_EQ(saved_names(), std::vector<std::string>{});
+    EXPECT_EQ(sim::attribute(std::string(titles::kWcsCount)), std::nullopt);
+  }
+  // Once it opens, the WCS is saved.
+  usr_path_ = dir_ / "bracket.usr";
+  run();
+  EXPECT_EQ(saved_names(), (std::vector<std::string>{"WCS_PROGRAM"}));
 }
 
 TEST_F(WcsTablesTest, ProgramWcsIsSavedOnceAndOnlyWhenItsMatrixIsNew) {

@@ -27,8 +27,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
+#include <streambuf>
 
+#include "input_bounds.h"
 #include "opencascade_solid.h"
 
 namespace hlm::sim {
@@ -70,8 +73,33 @@ void quiet_opencascade() {
   (void)quiet;
 }
 
+// Some of OpenCASCADE's readers write to std::cout and std::cerr directly,
+// past its messenger: while one reads, what they write goes nowhere.
+class SilencedStreams {
+ public:
+  SilencedStreams() : out_(std::cout.rdbuf(&sink_)), err_(std::cerr.rdbuf(&sink_)) {}
+  ~SilencedStreams() {
+    std::cout.rdbuf(out_);
+    std::cerr.rdbuf(err_);
+  }
+  SilencedStreams(const SilencedStreams&) = delete;
+  SilencedStreams& operator=(const SilencedStreams&) = delete;
+
+ private:
+  struct Sink : std::streambuf {
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  };
+  Sink sink_;
+  std::streambuf* out_;
+  std::streambuf* err_;
+};
+
 TopoDS_Shape read_step(const std::string& path, int part_units) {
   quiet_opencascade();
+  if (const auto problem = step_file_problem(path))
+    throw std::runtime_error(path + ": " + *problem);
+  const SilencedStreams silenced;
   STEPControl_Reader reader;
   // The reader converts every length from the file's own unit into this one.
   const CascadeUnit unit(part_units == 2 ? "INCH" : "MM");
@@ -89,6 +117,9 @@ TopoDS_Shape read_step(const std::string& path, int part_units) {
 
 TopoDS_Shape read_brep(const std::string& path) {
   quiet_opencascade();
+  if (const auto problem = brep_file_problem(path))
+    throw std::runtime_error(path + ": " + *problem);
+  const SilencedStreams silenced;
   TopoDS_Shape shape;
   BRep_Builder builder;
   if (!BRepTools::Read(shape, path.c_str(), builder)) {

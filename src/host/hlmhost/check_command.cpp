@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "common/atomic_file.h"
+#include "common/output_target.h"
+#include "common/text_encoding.h"
 #include "export_check/export_check.h"
 #include "run_command.h"
 #include "sim.h"
@@ -15,13 +17,8 @@ namespace hlm::hlmhost {
 namespace {
 
 int complain(const std::string& text, int code) {
-  std::cerr << "hlmhost: " << text << "\n";
+  std::cerr << "hlmhost: " << terminal_text(text) << "\n";
   return code;
-}
-
-bool readable_file(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Writes the JSON report to `target` ("-": standard output) through the
@@ -57,6 +54,15 @@ std::optional<std::string> exported_user_file() {
 
 }  // namespace
 
+std::optional<std::string> user_file_problem(const std::string& path) {
+  struct stat info {};
+  const std::string lead = "cannot read the user file " + path;
+  if (::stat(path.c_str(), &info) != 0) return lead;
+  // A FIFO, a folder or a device is no "missing file": it is said what it is.
+  if (!S_ISREG(info.st_mode)) return lead + ": " + not_regular_file_text(info.st_mode);
+  return std::nullopt;
+}
+
 CLI::App* add_check_command(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check", "Read a user file and every file it names, and report what would go wrong");
@@ -67,15 +73,25 @@ CLI::App* add_check_command(CLI::App& app, CheckOptions& options) {
 }
 
 int run_check(const CheckOptions& options) {
-  if (!readable_file(options.user_file))
-    return complain("check: cannot read the user file " + options.user_file, kBadInput);
+  if (const auto problem = user_file_problem(options.user_file))
+    return complain("check: " + *problem, kBadInput);
   const check::CheckReport report = check::check_export(options.user_file);
   // With the JSON on standard output the text report goes to standard error.
   const bool json_to_stdout = options.json && *options.json == "-";
-  check::write_text_report(report, json_to_stdout ? std::cerr : std::cout);
+  std::ostream& text = json_to_stdout || options.text_to_stderr ? std::cerr : std::cout;
+  if (options.quiet) {
+    // Errors only, as hlmhost says its own: on standard error.
+    for (const check::Finding& finding : report.findings) {
+      if (finding.severity == check::Severity::kError)
+        std::cerr << "hlmhost: check: "
+                  << terminal_text(finding.location() + ": error: " + finding.text) << "\n";
+    }
+  } else {
+    check::write_text_report(report, text);
+  }
   if (options.json && !write_json(report, *options.json)) return kBadInput;
   if (options.json && !json_to_stdout)
-    std::cout << "Wrote the JSON report " << *options.json << "\n";
+    std::cout << "Wrote the JSON report " << terminal_text(*options.json) << "\n";
   return check::check_exit_status(report);
 }
 
@@ -85,11 +101,11 @@ void add_run_check_flag(CLI::App& run, bool& check) {
                "the check's status");
 }
 
-int check_after_run(int run_status, bool check) {
+int check_after_run(int run_status, bool check, const RunOptions& run) {
   if (!check || run_status != kRunSucceeded) return run_status;
   const std::optional<std::string> user_file = exported_user_file();
   if (!user_file) return complain("--check: the run exported no user file to check", kRunFailed);
-  return run_check({*user_file, std::nullopt});
+  return run_check({*user_file, std::nullopt, run.quiet, run.json && *run.json == "-"});
 }
 
 }  // namespace hlm::hlmhost

@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_file.h"
@@ -32,6 +34,61 @@ using sim::read_dialog_file;
 using sim::session;
 
 constexpr const char* kMainDialog = "hlmverify.dlg";
+constexpr const char* kOrigin = "hlmhost flags";
+// What the user knows the main dialog by, where no flag made the action.
+constexpr const char* kMainDialogOrigin = "the main dialog (opened for the flags)";
+
+// The actions of the main dialog, each with the flag that made it; a
+// sub-dialog's actions with theirs.
+struct FlagActions {
+  Json list = Json::array();
+  std::vector<std::string> origins;
+  std::map<std::size_t, std::vector<std::string>> inner;  // by index in `list`
+
+  void add(Json action, std::string origin) {
+    list.push_back(std::move(action));
+    origins.push_back(std::move(origin));
+  }
+
+  // The flag behind a place of the script, "at /actions/0/actions/N[/actions/M]...".
+  std::string origin_of(std::string_view pointer) const {
+    const auto index = [&pointer](std::string_view prefix) -> std::optional<std::size_t> {
+      if (!pointer.starts_with(prefix)) return std::nullopt;
+      pointer.remove_prefix(prefix.size());
+      std::size_t value = 0;
+      const auto [end, error] =
+          std::from_chars(pointer.data(), pointer.data() + pointer.size(), value);
+      if (error != std::errc()) return std::nullopt;
+      pointer.remove_prefix(static_cast<std::size_t>(end - pointer.data()));
+      return value;
+    };
+    const auto main = index("/actions/0/actions/");
+    if (!main || *main >= origins.size()) return kMainDialogOrigin;
+    const auto it = inner.find(*main);
+    if (it != inner.end()) {
+      if (const auto sub = index("/actions/"); sub && *sub < it->second.size())
+        return it->second[*sub];
+    }
+    return origins[*main];
+  }
+
+  // A place or message of the flags' script with its flag instead.
+  std::string with_origin(const std::string& text) const {
+    const std::string prefix = std::string(kOrigin) + ": at ";
+    if (!text.starts_with(prefix)) return text;
+    const std::size_t end = text.find(": ", prefix.size());
+    const std::string pointer = text.substr(prefix.size(), end - prefix.size());
+    return origin_of(pointer) + (end == std::string::npos ? "" : text.substr(end));
+  }
+
+  void name_places(std::vector<sim::UserAction>& actions) const {
+    for (sim::UserAction& action : actions) {
+      action.place = with_origin(action.place);
+      name_places(action.answers);
+      if (action.dialog) name_places(action.dialog->actions);
+    }
+  }
+};
 
 struct ModelKind {
   const char* flag;
@@ -150,16 +207,18 @@ std::string dialog_file_name(std::string dialog) {
 
 // Selecting geometry: the icon of the kind, then the first select button
 // the dialog lets the user press (0 without a model, 1 to replace one).
-void add_geometry(Json& actions, const ModelKind& kind, const std::vector<std::string>& solids) {
-  actions.push_back({{"activate", "ICONS"}, {"value", kind.icon}});
-  actions.push_back(
-      {{"activate", "GEOMETRYBUTTONS"}, {"value", Json::array({0, 1})}, {"select", solids}});
+void add_geometry(FlagActions& actions, const ModelKind& kind,
+                  const std::vector<std::string>& solids) {
+  actions.add({{"activate", "ICONS"}, {"value", kind.icon}}, kind.flag);
+  actions.add({{"activate", "GEOMETRYBUTTONS"}, {"value", Json::array({0, 1})}, {"select", solids}},
+              kind.flag);
 }
 
-void add_toolpath(Json& actions, const std::string& group) {
-  actions.push_back({{"navigator", Json::array({group})}});
-  actions.push_back({{"set", "TP_MODE"}, {"integer", 0}});
-  actions.push_back({{"activate", "TP_ADD_REMOVE"}, {"value", 0}});
+void add_toolpath(FlagActions& actions, const std::string& group) {
+  const std::string origin = "--toolpaths " + group;
+  actions.add({{"navigator", Json::array({group})}}, origin);
+  actions.add({{"set", "TP_MODE"}, {"integer", 0}}, origin);
+  actions.add({{"activate", "TP_ADD_REMOVE"}, {"value", 0}}, origin);
 }
 
 // A named flag's word as the option index it stands for.
@@ -170,7 +229,13 @@ DialogSetting resolved(DialogSetting setting) {
     // The option menu lists the part's post-processors in their order.
     const auto& posts = session().cam.post_names;
     auto it = std::find(posts.begin(), posts.end(), setting.value);
-    if (it == posts.end()) refuse(setting, "the part has no post-processor named " + setting.value);
+    if (it == posts.end()) {
+      std::string names;
+      for (const std::string& post : posts) names += (names.empty() ? "" : ", ") + post;
+      refuse(setting,
+             "the part has no post-processor named " + setting.value +
+                 (posts.empty() ? " (it has none)" : " (its post-processors: " + names + ")"));
+    }
     setting.value = std::to_string(it - posts.begin());
   } else if (!flag->words.empty()) {
     auto it = std::find(flag->words.begin(), flag->words.end(), setting.value);
@@ -186,10 +251,11 @@ DialogSetting resolved(DialogSetting setting) {
 
 // The settings of one dialog as the user makes them, top to bottom in the
 // dialog (a choice can make the items below it sensitive).
-Json dialog_actions(const std::string& file, const std::vector<DialogSetting>& settings) {
+FlagActions dialog_actions(const std::string& file, const std::vector<DialogSetting>& settings) {
+  FlagActions actions;
   if (std::none_of(settings.begin(), settings.end(),
                    [&](const DialogSetting& setting) { return setting.dialog == file; })) {
-    return Json::array();
+    return actions;
   }
   const DialogDefinition dialog = read_dialog_file(locate_dialog_file(file));
   std::vector<std::pair<std::size_t, const DialogSetting*>> ordered;
@@ -200,24 +266,27 @@ Json dialog_actions(const std::string& file, const std::vector<DialogSetting>& s
   }
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  Json actions = Json::array();
   for (const auto& [index, setting] : ordered) {
-    actions.push_back(setting_action(dialog, *setting));
+    actions.add(setting_action(dialog, *setting), setting->origin);
   }
   return actions;
 }
 
-void add_settings(Json& actions, const std::vector<DialogSetting>& settings) {
-  for (Json& action : dialog_actions(kMainDialog, settings)) actions.push_back(std::move(action));
+void add_settings(FlagActions& actions, const std::vector<DialogSetting>& settings) {
+  FlagActions main = dialog_actions(kMainDialog, settings);
+  for (std::size_t i = 0; i < main.origins.size(); ++i)
+    actions.add(std::move(main.list[i]), main.origins[i]);
   for (const auto& [dialog, button] : kSubDialogButtons) {
-    Json inner = dialog_actions(dialog, settings);
-    if (inner.empty()) continue;
+    FlagActions inner = dialog_actions(dialog, settings);
+    if (inner.list.empty()) continue;
     Json open = Json::object();
     open["activate"] = button;
     open["dialog"] = dialog;
-    open["actions"] = std::move(inner);
+    open["actions"] = std::move(inner.list);
     open["close"] = "ok";
-    actions.push_back(std::move(open));
+    // The sub-dialog's button and close: the flag that asked for it first.
+    actions.inner[actions.list.size()] = inner.origins;
+    actions.add(std::move(open), inner.origins.front());
   }
 }
 
@@ -328,9 +397,13 @@ Script common_run_script(const CommonRun& run) {
   // Words are checked before any dialog file is read.
   std::vector<DialogSetting> settings;
   for (const DialogSetting& setting : run.settings) settings.push_back(resolved(setting));
-  Json actions = Json::array();
-  if (run.output_dir) actions.push_back({{"set", "OUTPUT_DIR"}, {"string", *run.output_dir}});
-  if (run.base_name) actions.push_back({{"set", "FILE_NAME"}, {"string", *run.base_name}});
+  FlagActions actions;
+  if (run.output_dir)
+    actions.add({{"set", "OUTPUT_DIR"}, {"string", *run.output_dir}},
+                "--output-dir " + *run.output_dir);
+  if (run.base_name)
+    actions.add({{"set", "FILE_NAME"}, {"string", *run.base_name}},
+                "--base-name " + *run.base_name);
   try {
     add_settings(actions, settings);
   } catch (const DialogFileError& e) {
@@ -342,7 +415,7 @@ Script common_run_script(const CommonRun& run) {
   for (const std::string& group : run.toolpaths) add_toolpath(actions, group);
   Json menu = Json::object();
   menu["open_menu"] = kMainDialog;
-  menu["actions"] = std::move(actions);
+  menu["actions"] = actions.list;
   menu["close"] = "ok";
   Json script = Json::object();
   script["actions"] = Json::array({std::move(menu)});
@@ -352,7 +425,15 @@ Script common_run_script(const CommonRun& run) {
   } catch (const Json::exception&) {
     throw InputError("a flag's value is not UTF-8 text");
   }
-  return parse_script(text, "hlmhost flags");
+  // The script is the flags' own: its places are named by the flags.
+  try {
+    Script script = parse_script(text, kOrigin);
+    script.origin = "hlmhost run";
+    actions.name_places(script.actions);
+    return script;
+  } catch (const InputError& e) {
+    throw InputError(actions.with_origin(e.what()));
+  }
 }
 
 }  // namespace hlm::hlmhost

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -11,13 +12,31 @@ namespace {
 
 using StartUp = void (*)(char* param, int* retcode, int rlen);
 
-}  // namespace
-
-std::string default_plugin_path() {
+std::string beside_executable(const char* relative) {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return "";
-  return (exe.parent_path() / "../lib/libhlmverify.so").lexically_normal().string();
+  return (exe.parent_path() / relative).lexically_normal().string();
+}
+
+bool set_in_environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::string default_plugin_path() { return beside_executable("../lib/libhlmverify.so"); }
+
+std::optional<std::string> use_installed_vendor_folder() {
+  if (set_in_environment("UGII_VENDOR_DIR") || set_in_environment("UGALLIANCE_DIR"))
+    return std::nullopt;
+  const std::string folder = beside_executable("../share/hlmverify/vendor");
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder + "/application", error))
+    return std::nullopt;
+  if (::setenv("UGII_VENDOR_DIR", folder.c_str(), 1) != 0) return std::nullopt;
+  return folder;
 }
 
 std::string load_and_start_plugin(const std::string& path) {

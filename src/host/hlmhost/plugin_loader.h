@@ -2,6 +2,7 @@
 // the shared library and call its start-up entry `ufsta`.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace hlm::hlmhost {
@@ -11,6 +12,14 @@ namespace hlm::hlmhost {
 // installation lay them out alike); "" when the executable's
 // place cannot be read.
 std::string default_plugin_path();
+
+// An installation's own vendor folder (dialog files, text catalogue,
+// tool-describing program): <dir of hlmhost>/../share/hlmverify/vendor. When
+// neither UGII_VENDOR_DIR nor UGALLIANCE_DIR is set (or both are empty) and
+// that folder exists, sets UGII_VENDOR_DIR to it, so that the host, the
+// plug-in and whatever they start find the same folder. Returns the folder
+// when it was set.
+std::optional<std::string> use_installed_vendor_folder();
 
 // Opens the library (a name without "/" is a file in the current directory)
 // and calls its ufsta. Returns "" on success, else one line

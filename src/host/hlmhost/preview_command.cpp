@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "check_command.h"
+#include "common/text_encoding.h"
 #include "export_preview/export_preview.h"
 #include "run_command.h"
 
@@ -19,19 +21,19 @@ CLI::App* add_preview_command(CLI::App& app, PreviewOptions& options) {
 }
 
 int run_preview(const PreviewOptions& options) {
-  struct stat info {};
-  if (::stat(options.user_file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::cerr << "hlmhost: preview: cannot read the user file " << options.user_file << "\n";
+  if (const auto problem = user_file_problem(options.user_file)) {
+    std::cerr << "hlmhost: preview: " << terminal_text(*problem) << "\n";
     return kBadInput;
   }
   const preview::PreviewResult result = preview::write_preview(options.user_file, options.out_dir);
   for (const std::string& failure : result.failures)
-    std::cerr << "hlmhost: preview: cannot write " << failure << "\n";
+    std::cerr << "hlmhost: preview: cannot write " << terminal_text(failure) << "\n";
   if (!result.read_report.findings.empty())
     std::cerr << "hlmhost: preview: " << result.read_report.findings.size()
               << " problems reading the export (hlmhost check lists them); drew what could "
                  "be read\n";
-  for (const std::string& file : result.written) std::cout << "Wrote " << file << "\n";
+  for (const std::string& file : result.written)
+    std::cout << "Wrote " << terminal_text(file) << "\n";
   return result.failures.empty() ? kRunSucceeded : kRunFailed;
 }
 

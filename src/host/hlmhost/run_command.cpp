@@ -18,6 +18,7 @@
 #include "progress_line.h"
 #include "run_events.h"
 #include "run_report.h"
+#include "solid_store.h"
 #include "written_files.h"
 
 namespace hlm::hlmhost {
@@ -35,11 +36,10 @@ constexpr const char* kNothingToDo =
 // when it goes.
 class RunPrinting {
  public:
-  RunPrinting(bool quiet, bool progress)
-      : progress_(stderr, progress), error_title_(hlmhost::error_title()) {
+  RunPrinting(bool quiet, bool progress) : progress_(stderr, progress) {
     sim::set_ui_printer([this, quiet](const sim::UiRecord& record, const std::string& line) {
       progress_.clear();
-      if (quiet && record.kind != "script" && !is_error(record, error_title_)) return;
+      if (quiet && record.kind != "script" && !is_error(record)) return;
       std::fprintf(stderr, "%s\n", line.c_str());
     });
     // Told of every facet: only when there is a line to draw.
@@ -56,11 +56,8 @@ class RunPrinting {
   RunPrinting(const RunPrinting&) = delete;
   RunPrinting& operator=(const RunPrinting&) = delete;
 
-  const std::string& title() const { return error_title_; }
-
  private:
   ProgressLine progress_;
-  std::string error_title_;
 };
 
 // Standard output while the JSON summary goes there: whatever the plug-in
@@ -90,10 +87,10 @@ class JsonOutput {
       return std::fflush(stdout) == 0;
     }
     try {
-      sim::write_file_atomically(*target_, json);
+      sim::write_file_atomically(*target_, json, "run summary");
       return true;
     } catch (const std::exception& e) {
-      complain(std::string("cannot write the run summary: ") + e.what());
+      complain(e.what());
       return false;
     }
   }
@@ -144,6 +141,8 @@ class Run {
     return play(*document, *script);
   }
 
+  int refuse(const std::string& problem) { return finish(kBadInput, problem, false); }
+
  private:
   int play(const sim::Document& document, const sim::Script& script) {
     const auto before = sim::session().part->attributes;
@@ -154,13 +153,13 @@ class Run {
         return finish(kRunFailed, problem, false);
       }
       played = sim::run_script(script);
-      note_what_happened(printing.title());
+      note_what_happened();
     }
     const auto& after = sim::session().part->attributes;
     report_.settings = setting_changes(before, after);
     // What the writers recorded, not what the folders show: hlmhost's own
     // files (the document, the summary) and other processes' are not in it.
-    report_.files = files_written(sim::session().written_files);
+    report_.files = files_written(sim::session().written_files, sim::session().written_identities);
     if (!played) {
       return finish(kRunFailed,
                     "the run failed (see above); " + options_.document + " is not saved", true);
@@ -177,9 +176,9 @@ class Run {
     return finish_played();
   }
 
-  void note_what_happened(const std::string& title) {
+  void note_what_happened() {
     for (const sim::UiRecord& record : sim::session().ui) {
-      report_.messages.push_back({record, is_error(record, title)});
+      report_.messages.push_back({record, is_error(record)});
     }
     report_.action_failures = sim::session().action_failures;
     report_.launch = launch_of(sim::session().ui);
@@ -187,13 +186,31 @@ class Run {
 
   int finish_played() {
     std::size_t errors = 0;
-    for (const ShownMessage& message : report_.messages) errors += message.error ? 1 : 0;
+    std::size_t partial = 0;  // the host's: solids meshed in part only
+    for (const ShownMessage& message : report_.messages) {
+      if (!message.error) continue;
+      ++(message.record.title == sim::kFacetingErrorTitle ? partial : errors);
+    }
     const bool not_started = report_.launch && !report_.launch->started;
-    if (errors == 0 && !not_started) return finish(kRunSucceeded, std::nullopt, true);
+    std::vector<std::string> changed;  // replaced by another process since
+    for (const WrittenFile& file : report_.files) {
+      if (file.changed_after_write) changed.push_back(file.path);
+    }
+    if (errors == 0 && partial == 0 && !not_started && changed.empty())
+      return finish(kRunSucceeded, std::nullopt, true);
     std::string problem = not_started ? "the verifier could not be started" : "";
+    for (const std::string& path : changed) {
+      problem += std::string(problem.empty() ? "" : "; ") + path +
+                 " was changed by another process after this run wrote it";
+    }
     if (errors > 0) {
       problem += std::string(problem.empty() ? "" : "; ") + "the plug-in showed " +
                  std::to_string(errors) + (errors == 1 ? " error" : " errors");
+    }
+    if (partial > 0) {
+      problem += std::string(problem.empty() ? "" : "; ") + std::to_string(partial) +
+                 (partial == 1 ? " solid was" : " solids were") +
+                 " meshed in part only: the model has holes where faces were left out";
     }
     problem += " (see above)";
     return finish(kPluginShowedError, problem, true);
@@ -220,5 +237,9 @@ void complain(const std::string& text) {
 }
 
 int run(const RunOptions& options) { return Run(options).go(); }
+
+int refuse_run(const RunOptions& options, const std::string& problem) {
+  return Run(options).refuse(problem);
+}
 
 }  // namespace hlm::hlmhost

@@ -28,6 +28,11 @@ struct RunOptions {
 // starting with "hlmhost: ".
 int run(const RunOptions& options);
 
+// A run refused before it started (a command line it cannot use): says
+// `problem`, writes the --json summary (outcome "bad input") and returns
+// the exit status for bad input.
+int refuse_run(const RunOptions& options, const std::string& problem);
+
 // Prints "hlmhost: TEXT" (control characters escaped) to stderr.
 void complain(const std::string& text);
 

@@ -1,7 +1,6 @@
 #include "run_events.h"
 
-#include <cstdlib>
-#include <fstream>
+#include "solid_store.h"
 
 namespace hlm::hlmhost {
 namespace {
@@ -9,36 +8,10 @@ namespace {
 constexpr std::string_view kStarted = "TORVANE started: ";
 constexpr std::string_view kNotStarted = "TORVANE not started: ";
 
-std::optional<std::string> catalogue_path() {
-  const char* vendor = std::getenv("UGII_VENDOR_DIR");
-  if (vendor != nullptr && *vendor != '\0') return std::string(vendor) + "/application/ugRes.local";
-  const char* alliance = std::getenv("UGALLIANCE_DIR");
-  if (alliance != nullptr && *alliance != '\0') {
-    return std::string(alliance) + "/vendor/application/ugRes.local";
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::string error_title() {
-  // The catalogue's rule: the first line "error:TEXT" that is not a comment;
-  // "~empty~" gives nothing.
-  if (auto path = catalogue_path()) {
-    std::ifstream in(*path);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.starts_with("error:")) continue;
-      const std::string text = line.substr(6);
-      // The plug-in shows its default title for an empty text as well.
-      if (text != "~empty~" && !text.empty()) return text;
-    }
-  }
-  return "Error!!!";
-}
-
-bool is_error(const sim::UiRecord& record, const std::string& title) {
-  return record.kind == "message" && record.title == title;
+bool is_error(const sim::UiRecord& record) {
+  return record.kind == "message" && (record.error || record.title == sim::kFacetingErrorTitle);
 }
 
 std::optional<Launch> launch_of(const std::vector<sim::UiRecord>& records) {

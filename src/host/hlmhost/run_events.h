@@ -12,13 +12,10 @@
 
 namespace hlm::hlmhost {
 
-// The title of the plug-in's error windows: the text catalogue's text for the
-// tag "error" (ugRes.local in the vendor directory of UGII_VENDOR_DIR or
-// UGALLIANCE_DIR), else the built-in "Error!!!".
-std::string error_title();
-
-// Whether the record is a message window of the plug-in's error kind.
-bool is_error(const sim::UiRecord& record, const std::string& error_title);
+// Whether the record is a message window the plug-in said is an error
+// (uf_shown.h: by its own rule, whatever its catalogue made the title), or
+// the host's own error of a solid meshed in part only.
+bool is_error(const sim::UiRecord& record);
 
 struct Launch {
   std::vector<std::string> arguments;  // launcher first

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
 #include "exit_status.h"
 #include "printable.h"
 
@@ -29,7 +31,9 @@ std::string file_line(const WrittenFile& file) {
   if (!file.format.empty()) line += ", " + file.format;
   line += ", " + std::to_string(file.bytes) + " bytes";
   if (file.count_name) line += ", " + std::to_string(file.count) + " " + *file.count_name;
-  return line + ")\n";
+  line += ")";
+  if (file.changed_after_write) line += "; CHANGED by another process after this run wrote it";
+  return line + "\n";
 }
 
 std::string settings_line(const std::vector<SettingChange>& settings, bool saved) {
@@ -47,7 +51,15 @@ std::string launch_line(const std::optional<Launch>& launch) {
   if (!launch) return "  verifier: not launched\n";
   std::string line = launch->started ? "  verifier: started:" : "  verifier: NOT started:";
   for (const std::string& word : launch->arguments) line += " " + printable(word);
-  return line + "\n";
+  line += "\n";
+  // The plug-in keeps the launch as designed (its template is then named
+  // from the root folder); the summary says why that name looks as it does.
+  const char* library = std::getenv("HALMOR_LIBRARY");
+  if (library == nullptr || *library == '\0') {
+    line +=
+        "  note: HALMOR_LIBRARY is not set, so the verifier's library files are looked for in /\n";
+  }
+  return line;
 }
 
 // Without a value, JSON null.
@@ -110,6 +122,7 @@ std::string report_json(const RunReport& report) {
     entry["format"] = file.format.empty() ? Json() : Json(file.format);
     entry["bytes"] = file.bytes;
     if (file.count_name) entry[*file.count_name] = file.count;
+    if (file.changed_after_write) entry["changed_after_write"] = true;
     files.push_back(std::move(entry));
   }
   json["files"] = std::move(files);

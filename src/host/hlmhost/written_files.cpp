@@ -122,7 +122,8 @@ void describe_stl(WrittenFile& file) {
 
 }  // namespace
 
-std::vector<WrittenFile> files_written(const std::vector<std::string>& recorded) {
+std::vector<WrittenFile> files_written(const std::vector<std::string>& recorded,
+                                       const std::map<std::string, sim::FileIdentity>& identities) {
   std::vector<std::string> paths = recorded;
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
@@ -131,7 +132,11 @@ std::vector<WrittenFile> files_written(const std::vector<std::string>& recorded)
     // Removed again before the run ended, or a device written in place:
     // no file of the run's is there to describe.
     std::error_code error;
-    if (fs::is_regular_file(path, error)) files.push_back(describe_file(path));
+    if (!fs::is_regular_file(path, error)) continue;
+    files.push_back(describe_file(path));
+    const auto written = identities.find(path);
+    files.back().changed_after_write =
+        written != identities.end() && sim::file_identity(path) != written->second;
   }
   return files;
 }

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sim.h"
 
 namespace hlm::hlmhost {
 
@@ -21,12 +24,20 @@ struct WrittenFile {
   // for a file that holds none of them, or whose count cannot be read).
   std::optional<std::string> count_name;
   std::uint64_t count = 0;
+  // Replaced or rewritten by another process after this run wrote it (an
+  // export into the same folder under the same names at the same time): the
+  // user file of this run may name another run's file.
+  bool changed_after_write = false;
 };
 
 // The files of the run's record (sim::Session::written_files: the paths its
 // writers recorded, uf_written.h) that are regular files after the run,
 // described, each once, in path order.
-std::vector<WrittenFile> files_written(const std::vector<std::string>& recorded);
+// A file whose identity now differs from the one recorded when it was
+// written (`identities`, by the same path) is marked changed_after_write.
+std::vector<WrittenFile> files_written(
+    const std::vector<std::string>& recorded,
+    const std::map<std::string, sim::FileIdentity>& identities = {});
 
 // The kind, format and count of a file, from its name and contents.
 WrittenFile describe_file(const std::string& path);

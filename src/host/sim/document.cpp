@@ -14,6 +14,7 @@
 #include "atomic_write.h"
 #include "document_text.h"
 #include "motion_reader.h"
+#include "printable.h"
 #include "sim.h"
 #include "solid_store.h"
 #include "strict_json.h"
@@ -208,6 +209,10 @@ class Builder {
     for (const std::string& title : reader.keys()) {
       const Place at = reader.at(title);
       if (title.size() > kMaxName) at.fail("the title is longer than 132 characters");
+      // Named from the attributes' place: the error's text is a C string.
+      if (title.find('\0') != std::string::npos) {
+        place.fail("the title " + printable(title) + " holds a NUL character");
+      }
       const std::string text = as_string(*reader.optional(title), at);
       // The host refuses longer values, so no part can carry one.
       if (text.size() > kMaxName) at.fail("the value is longer than 132 characters");
@@ -356,9 +361,26 @@ class Builder {
       const std::string name = name_of(reader.required("name"), reader.at("name"));
       if (name == "NONE") reader.at("name").fail("NONE stands for no tool");
       const auto params = reader.has("params") ? tool_row(reader) : named_tool_row(reader);
+      check_tool_number(reader, params);
       reader.finish();
       tools_.add(name, add_tool(name, params), reader.at("name"));
     }
+  }
+
+  // A tool's number is a whole number: the toolpath's LOADTL would cut 1.5
+  // to 1 without a word.
+  static void check_tool_number(ObjectReader& reader, const std::array<double, 19>& params) {
+    const auto names = tool_parameter_names(static_cast<int>(params[0]));
+    const auto it = std::find_if(names.begin(), names.end(), [](const ToolParameterName& n) {
+      return n.name == "tool_number";
+    });
+    if (it == names.end()) return;
+    const double number = params[it->index];
+    if (number == kNotSet || number == std::floor(number)) return;
+    const Place place = reader.has("params")
+                            ? reader.at("params") / static_cast<std::size_t>(it->index)
+                            : reader.at("tool_number");
+    place.fail("the tool number must be a whole number");
   }
 
   static std::array<double, 19> tool_row(ObjectReader& reader) {
@@ -478,16 +500,6 @@ class Builder {
   NameTable geometry_groups_{"geometry group"};
 };
 
-// Where a save of `path` goes: the file a symbolic link there finally
-// names, so that the link stays a link.
-std::string save_target(const std::string& path) {
-  std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-  const fs::path target = fs::canonical(path, error);
-  if (error) throw std::runtime_error(path + ": cannot follow the link: " + error.message());
-  return target.string();
-}
-
 }  // namespace
 
 Document::Document(std::string path, std::shared_ptr<const Content> content)
@@ -518,7 +530,8 @@ std::string Document::text_with_current_attributes() const {
 void Document::save() const { save_as(path_); }
 
 void Document::save_as(const std::string& path) const {
-  write_file_atomically(save_target(path), text_with_current_attributes());
+  // The output layer follows a link at the name, or refuses it, by its rules.
+  write_file_atomically(path, text_with_current_attributes(), "part document");
 }
 
 }  // namespace hlm::sim

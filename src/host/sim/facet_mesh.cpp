@@ -14,10 +14,48 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this, ordinary memory: huge pages would only waste their rest.
 constexpr std::size_t kBulkThreshold = 4 * kHugePage;
+// A cross product this long (or not finite) may have lost its direction to
+// overflow in the squares.
+constexpr double kHugeLength = 1e150;
+
+// winding_normal for corners whose differences or products leave the range
+// of a double (coordinates near 1e160 overflow the squares, near 1e308 the
+// differences; near 1e-160 the products vanish): the corners are scaled to
+// the largest of their coordinates before the differences, and the
+// differences to their own largest before the cross product, so that a
+// facet with any area gets its finite unit normal, and one without gets
+// zero.
+[[gnu::noinline]] Vec3 scaled_winding_normal(const Vec3& a, const Vec3& b, const Vec3& c) {
+  double largest = 0.0;
+  for (const Vec3* p : {&a, &b, &c}) {
+    for (const double x : *p) largest = std::max(largest, std::abs(x));
+  }
+  if (!(largest > 0.0) || !std::isfinite(largest)) return {0.0, 0.0, 0.0};
+  double u[3], v[3];
+  double u_largest = 0.0, v_largest = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    u[k] = b[k] / largest - a[k] / largest;
+    v[k] = c[k] / largest - a[k] / largest;
+    u_largest = std::max(u_largest, std::abs(u[k]));
+    v_largest = std::max(v_largest, std::abs(v[k]));
+  }
+  if (!(u_largest > 0.0) || !(v_largest > 0.0)) return {0.0, 0.0, 0.0};
+  for (int k = 0; k < 3; ++k) {
+    u[k] /= u_largest;
+    v[k] /= v_largest;
+  }
+  const double x = u[1] * v[2] - u[2] * v[1];
+  const double y = u[2] * v[0] - u[0] * v[2];
+  const double z = u[0] * v[1] - u[1] * v[0];
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (!(length > 0.0)) return {0.0, 0.0, 0.0};
+  return {x / length, y / length, z / length};
+}
 
 // The unit normal of the triangle (a, b, c) by its winding, or zero when it
 // has no area, computed as the host always has, so that model files keep
-// their bytes.
+// their bytes; only corners beyond that computation's range take the scaled
+// one.
 [[gnu::always_inline]] inline Vec3 winding_normal(const Vec3& a, const Vec3& b, const Vec3& c) {
   const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
@@ -25,7 +63,9 @@ constexpr std::size_t kBulkThreshold = 4 * kHugePage;
   const double y = u[2] * v[0] - u[0] * v[2];
   const double z = u[0] * v[1] - u[1] * v[0];
   const double length = std::sqrt(x * x + y * y + z * z);
-  if (length <= std::numeric_limits<double>::min()) return {0.0, 0.0, 0.0};
+  if (length <= std::numeric_limits<double>::min() || !(length < kHugeLength)) {
+    return scaled_winding_normal(a, b, c);
+  }
   return {x / length, y / length, z / length};
 }
 

@@ -93,10 +93,11 @@ int make_facet_model(const Solid& solid, double deflection, tag_t& model) {
   return 0;
 }
 
-// The box around every solid of the part.
-int part_bounds(const Part& part, std::pair<Vec3, Vec3>& bounds) {
+// The box around the part's solid bodies, its sheet bodies, or both.
+int part_bounds(const Part& part, bool solids, bool sheets, std::pair<Vec3, Vec3>& bounds) {
   bool first = true;
   for (tag_t tag : part.solids) {
+    if (!(is_sheet_body(tag) ? sheets : solids)) continue;
     const Solid& solid = session().solids.at(tag);
     std::pair<Vec3, Vec3> box;
     try {
@@ -110,7 +111,13 @@ int part_bounds(const Part& part, std::pair<Vec3, Vec3>& bounds) {
     }
     first = false;
   }
-  if (first) return fail(kNoSolids, "The part has no solids to put a box around");
+  if (first) {
+    return fail(kNoSolids, std::string("The part has no ") +
+                               (solids && sheets ? "bodies"
+                                : solids         ? "solids"
+                                                 : "sheet bodies") +
+                               " to put a box around");
+  }
   return 0;
 }
 
@@ -247,11 +254,12 @@ int UF_FLTR_auto_create_box_zones(tag_t part, const char* base_name, const int d
   if (base.size() + std::to_string(total).size() > UF_MAX_NAME_LEN) {
     return fail(kTextTooLong, "Zone names of " + base + " would be longer than 132 characters");
   }
-  // The stand-in host has no sheet bodies; only solids make a box.
-  (void)around_sheets;
-  if (!around_solids) return fail(kNoSolids, "No solids were asked for to put a box around");
+  if (!around_solids && !around_sheets) {
+    return fail(kNoSolids, "No solids were asked for to put a box around");
+  }
   std::pair<Vec3, Vec3> bounds;
-  if (int status = part_bounds(*session().part, bounds)) return status;
+  if (int status = part_bounds(*session().part, around_solids, around_sheets, bounds))
+    return status;
   const std::vector<tag_t> made = divide_into_zones(bounds, clearance, divisions, base);
   *zones = host_tag_array(made);
   *zone_count = static_cast<int>(made.size());

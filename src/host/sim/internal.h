@@ -24,7 +24,7 @@ int injected_failure(const char* operation);
 // Appends a UiRecord to session().ui and prints "[kind] title: text" to
 // stderr as one line (newlines in title or text become spaces).
 void record_ui(const std::string& kind, const std::string& title, const std::string& text,
-               int position);
+               int position, bool error = false);
 
 // A copy of `text` in memory that UF_free releases.
 char* host_strdup(std::string_view text);

@@ -288,13 +288,8 @@ class Compiler {
     } else {
       answer.kind = Kind::kSelect;
       answer.cancel = value.is_null();
+      // Sheet bodies are offered as solids are.
       if (!answer.cancel) answer.objects = names(value, at, solids_, "solid");
-      // The selection of solids does not offer sheet bodies.
-      for (std::size_t i = 0; i < answer.objects.size(); ++i) {
-        if (is_sheet_body(answer.objects[i])) {
-          (at / i).fail(as_string(value[i], at / i) + " is a sheet body, not a solid");
-        }
-      }
     }
     return answer;
   }

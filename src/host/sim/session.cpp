@@ -150,8 +150,8 @@ std::optional<std::string> fail_text(int status) {
 }
 
 void record_ui(const std::string& kind, const std::string& title, const std::string& text,
-               int position) {
-  session().ui.push_back(UiRecord{kind, title, text, position});
+               int position, bool error) {
+  session().ui.push_back(UiRecord{kind, title, text, position, error});
   // A line break of a message window is a blank on the printed line; any
   // other control character is shown escaped. The status line, an
   // acknowledged message and the log have no title, and show none.

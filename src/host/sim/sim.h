@@ -123,6 +123,7 @@ struct UiRecord {
   std::string title;
   std::string text;
   int position = 0;
+  bool error = false;  // a message window the plug-in said is an error (uf_shown.h)
 };
 
 struct SelectionAnswer {
@@ -161,6 +162,16 @@ struct OpenDialog {
   void* client_data = nullptr;
 };
 
+// A file as it was when a writer recorded it: another process that replaces
+// it (a rename over it) or rewrites it afterwards changes one of these.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t bytes = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct Session {
   std::optional<Part> part;
   PartManager part_manager;
@@ -187,7 +198,12 @@ struct Session {
   // and normal, each once, in the order first written. Nothing else a
   // process writes meanwhile is in it.
   std::vector<std::string> written_files;
+  // Each of them as it was when it was recorded, by the same key.
+  std::map<std::string, FileIdentity> written_identities;
 };
+
+// The identity of the regular file at `path` now; nullopt when there is none.
+std::optional<FileIdentity> file_identity(const std::string& path);
 
 // The host state. reset() returns it to an empty host without a part.
 Session& session();

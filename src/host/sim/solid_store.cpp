@@ -2,9 +2,10 @@
 // run, and the host's faceting rules around it (default tolerance, the
 // tolerance floor, the triangle limit, faces the mesher skipped).
 //
-// What the host tells the user while faceting (a raised tolerance, faces
-// left out) is a message window titled "Faceting", as the real host shows
-// its own warnings; a facet request that gives nothing fails with a text.
+// What the host tells the user while faceting is a message window, as the
+// real host shows its own warnings: titled "Faceting" for a raised
+// tolerance, "Faceting error" for faces left out (the model has holes); a
+// facet request that gives nothing fails with a text.
 #include "solid_store.h"
 
 #include <cmath>
@@ -136,11 +137,16 @@ std::shared_ptr<const FacetMesh> cad_facets(const Solid& solid, LoadedSolid& sto
                              std::to_string(outcome.faces) + " faces");
   }
   if (outcome.failed_faces > 0) {
-    record_ui("message", kMessageTitle,
+    record_ui("message", kFacetingErrorTitle,
               "Solid " + solid.name + ": " + std::to_string(outcome.failed_faces) + " of " +
                   std::to_string(outcome.faces) +
                   " faces could not be meshed and are left out of its facets",
               UF_UI_MSG_POS_TOP);
+  }
+  // A surface model is faceted as it is, open; the session log keeps the
+  // distinction from a solid for whoever reads the run.
+  if (cad.is_sheet()) {
+    record_ui("log", "", "Solid " + solid.name + " is a sheet body: faceted as an open surface", 0);
   }
   auto mesh = std::make_shared<const FacetMesh>(std::move(outcome.mesh));
   store.meshes.emplace(deflection, mesh);

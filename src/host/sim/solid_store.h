@@ -19,6 +19,10 @@ inline constexpr double kDefaultInchTolerance = 0.005;
 // Tolerances below this share of the solid's bounding-box diagonal are
 // raised to it.
 inline constexpr double kToleranceFloorShare = 1e-6;
+// The title of the host's message window for a solid meshed in part only
+// (faces left out): its model has holes, so the run shows it as an error,
+// where the other faceting messages ("Faceting") are notes.
+inline constexpr const char* kFacetingErrorTitle = "Faceting error";
 // A facet request whose estimate is above the host's triangle limit (20
 // million, HostState::triangle_limit) fails before meshing.
 

@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "printable.h"
+
 namespace hlm::sim {
 namespace {
 
@@ -200,7 +202,8 @@ bool is_keyword(std::string_view word, std::string_view keyword) {
 std::string shown(std::string_view word) {
   if (word.empty()) return "the end of the file";
   constexpr std::size_t kShown = 40;
-  return "\"" + std::string(word.substr(0, kShown)) + (word.size() > kShown ? "...\"" : "\"");
+  // Escaped: a NUL would end the error's text (a C string) right there.
+  return "\"" + printable(word.substr(0, kShown)) + (word.size() > kShown ? "...\"" : "\"");
 }
 
 void expect(TextScanner& scanner, std::string_view keyword) {

@@ -3,6 +3,7 @@
 // (a JSON pointer such as "/cam/tools/2/kind") and what is wrong.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -49,8 +50,13 @@ class Place {
 // Parses JSON text, refusing duplicate keys, numbers beyond the range of a
 // double and nesting deeper than kMaxJsonDepth; `origin` names it in errors.
 Json parse_strict_json(const std::string& text, const std::string& origin);
-// The whole text of an input file; a directory or an unreadable file is an
-// InputError naming it.
+// The largest part document or script read, as the plug-in bounds its own
+// input files (common/bounded_text_file.h).
+inline constexpr std::uint64_t kMaxInputFileBytes = 64ULL * 1024 * 1024;
+
+// The whole text of an input file; anything but a regular file (a directory,
+// a FIFO, a device such as /dev/zero), a file larger than
+// kMaxInputFileBytes, or an unreadable file is an InputError naming it.
 std::string read_text_file(const std::string& path);
 // Reads and parses a JSON file; an unreadable file is an InputError.
 Json read_json_file(const std::string& path);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
 #include "item_values.h"
+#include "uf_shown.h"
 #include "uf_ui.h"
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 using namespace hlm::sim;
 
 std::string text_or_empty(const char* text) { return text != nullptr ? text : ""; }
+
+// Set by the plug-in right before it shows an error window (uf_shown.h).
+bool next_message_is_error = false;
 
 // The selection dialog that is open; its address is the selection handle.
 struct Selection {
@@ -27,11 +32,10 @@ std::unique_ptr<Selection>& open_selection() {
   return selection;
 }
 
-// Only solid bodies can be picked here; sheet bodies and other objects have
-// no type a selection mask names.
-int object_type(tag_t object) {
-  return session().solids.contains(object) && !is_sheet_body(object) ? UF_solid_type : 0;
-}
+// Bodies can be picked here, solid and sheet bodies alike (both are of the
+// body type, subtype 0, as a host's bodies are); other objects have no type
+// a selection mask names.
+int object_type(tag_t object) { return session().solids.contains(object) ? UF_solid_type : 0; }
 
 bool object_exists(tag_t object) { return object_name(object) != nullptr; }
 
@@ -80,9 +84,13 @@ int select_objects(UF_UI_sel_init_fn_t init_proc, void* user_data, int* response
 
 extern "C" {
 
+void hlm_next_message_is_error(void) { next_message_is_error = true; }
+
 int UF_UI_display_nonmodal_msg(const char* title, const char* message, int position) {
+  // The plug-in's mark (uf_shown.h) is this call's, shown or not.
+  const bool error = std::exchange(next_message_is_error, false);
   if (int status = injected_failure("UF_UI_display_nonmodal_msg")) return status;
-  record_ui("message", text_or_empty(title), text_or_empty(message), position);
+  record_ui("message", text_or_empty(title), text_or_empty(message), position, error);
   return 0;
 }
 

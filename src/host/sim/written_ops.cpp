@@ -1,5 +1,7 @@
 // Host operations: the record of the files a run wrote (uf_written.h), kept
 // in session().written_files for hlmhost's summary.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -23,7 +25,10 @@ std::optional<std::string> record_key(const char* path) {
   return absolute.lexically_normal().string();
 }
 
-void forget(const std::string& key) { std::erase(session().written_files, key); }
+void forget(const std::string& key) {
+  std::erase(session().written_files, key);
+  session().written_identities.erase(key);
+}
 
 }  // namespace
 
@@ -38,6 +43,11 @@ void hlm_record_written_file(const char* path, const char* written_at) {
     if (!key) return;
     auto& files = session().written_files;
     if (std::find(files.begin(), files.end(), *key) == files.end()) files.push_back(*key);
+    // The file as written now, so that a later change by another process
+    // can be told (hlmhost's summary says so).
+    if (const auto identity = hlm::sim::file_identity(*key)) {
+      session().written_identities[*key] = *identity;
+    }
   } catch (...) {
   }
 }
@@ -50,3 +60,16 @@ void hlm_forget_written_file(const char* path) {
 }
 
 }  // extern "C"
+
+namespace hlm::sim {
+
+std::optional<FileIdentity> file_identity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace hlm::sim

@@ -9,6 +9,7 @@
 #include "uf_attr.h"
 #include "uf_facet.h"
 #include "uf_part.h"
+#include "uf_shown.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
 
@@ -161,10 +162,12 @@ int changed_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t data) {
   });
 }
 
-// An error as the real plug-in shows one: a window titled "Error!!!".
+// An error as the real plug-in shows one: marked for the host (uf_shown.h),
+// in a window titled "Error!!!" whatever the catalogue says.
 int show_error_cb(int dialog_id, void*, UF_STYLER_item_value_type_p_t) {
   return bracketed([&] {
     const std::string text = "cannot use " + ask_text(dialog_id, "NAME");
+    hlm_next_message_is_error();
     UF_UI_display_nonmodal_msg("Error!!!", text.c_str(), 0);
     return 0;
   });
