@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "common/output_target.h"
 #include "common/paths_and_files.h"
 
 namespace hlm::check {
@@ -39,6 +41,21 @@ std::string model_role(readers::ModelRole role) {
   return std::string(readers::model_role_name(role)) + " model";
 }
 
+// What stands at the places a named file is looked for when it is no
+// regular file (a FIFO, a folder, a device): "it is a FIFO, not a regular
+// file"; nullopt when nothing is there.
+std::optional<std::string> what_is_there(const std::string& name, const std::string& user_file) {
+  std::vector<std::string> places{name};
+  if (!name.empty() && name.front() != '/' && !getdir(user_file, SEPARATOR).empty())
+    places.push_back(makepath(getdir(user_file, SEPARATOR), name, SEPARATOR));
+  for (const std::string& place : places) {
+    struct stat info {};
+    if (!name.empty() && halmor_stat(place, &info) == 0 && !S_ISREG(info.st_mode))
+      return readers::quoted(place) + ": " + not_regular_file_text(info.st_mode);
+  }
+  return std::nullopt;
+}
+
 // Finds, lists and reads one named file: its bytes when it was found and is
 // not empty, else nullopt with the finding made (at the user file's line
 // `line` that names it).
@@ -48,10 +65,15 @@ std::optional<std::string> named_file_bytes(const std::string& role, const std::
   const ResolvedPath resolved = resolve_named_file(name, report.user_file);
   report.files.push_back({role, name, resolved.path, resolved.resolution, std::nullopt});
   if (resolved.resolution == Resolution::kNotFound) {
-    sink.error(report.user_file, line,
-               "the " + role + " " + readers::quoted(name) +
-                   " is not found (looked in the current directory and in the user file's "
-                   "folder)");
+    if (const std::optional<std::string> there = what_is_there(name, report.user_file)) {
+      sink.error(report.user_file, line,
+                 "the " + role + " " + readers::quoted(name) + " is no file to read: " + *there);
+    } else {
+      sink.error(report.user_file, line,
+                 "the " + role + " " + readers::quoted(name) +
+                     " is not found (looked in the current directory and in the user file's "
+                     "folder)");
+    }
     return std::nullopt;
   }
   std::optional<std::string> bytes = file_bytes(resolved.path);

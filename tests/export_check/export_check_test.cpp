@@ -65,6 +65,12 @@ const FaultCase kFaults[] = {
     // files
     {"missing tool library", false, [](SmallPart& p) { p.remove("part.tls"); }, Group::kFiles,
      Severity::kError, "", 5, "the tool library \"part.tls\" is not found"},
+    {"a folder where the tool library should be", false,
+     [](SmallPart& p) {
+       p.remove("part.tls");
+       p.make_folder("part.tls");
+     },
+     Group::kFiles, Severity::kError, "", 5, "the tool library \"part.tls\" is no file to read: "},
     {"empty toolpath file", false, [](SmallPart& p) { p["part.cls"] = ""; }, Group::kFiles,
      Severity::kError, "", 9, "is empty"},
     {"model file that does not parse", false,

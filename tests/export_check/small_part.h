@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -248,15 +249,19 @@ class SmallPart {
   }
   std::string& operator[](const std::string& file) { return files_[file]; }
   void remove(const std::string& file) { files_.erase(file); }
+  // A folder of that name is made where the file would be.
+  void make_folder(const std::string& name) { folders_.push_back(name); }
 
   // Writes every file into `dir`; the user file's path.
   std::string write(const std::string& dir) const {
     for (const auto& [name, text] : files_) hlm_test::write_file(dir + "/" + name, text);
+    for (const std::string& name : folders_) std::filesystem::create_directory(dir + "/" + name);
     return dir + "/part.usr";
   }
 
  private:
   std::map<std::string, std::string> files_;
+  std::vector<std::string> folders_;
 };
 
 }  // namespace check_test
