@@ -447,17 +447,22 @@ void rough(Motion& m) {
   m.rapid(kOut, 0, kBeyond);
 }
 
+// The button insert's centre is its reference point: it runs its radius off
+// the profile, and off each shoulder it turns up at.
+constexpr double kButtonRadius = 3;
+
 void finish(Motion& m) {
+  const double r = kButtonRadius;
   m.spindle(2000);
   m.rapid(kOut, 0, kBeyond);
-  m.rapid(kSteps[2].radius, 0, kBeyond);
-  m.feed(kSteps[2].radius, 0, local_z(kSteps[1].to_z), 150);
-  m.feed(kSteps[1].radius, 0, local_z(kSteps[1].to_z));
-  m.feed(kSteps[1].radius, 0, local_z(kSteps[0].to_z));
-  m.feed(kSteps[0].radius, 0, local_z(kSteps[0].to_z));
-  m.feed(kSteps[0].radius, 0, local_z(kJawTop + kChuckClearance));
-  m.feed(kOut, 0, local_z(kJawTop + kChuckClearance));
-  m.rapid(kOut, 0, kBeyond);
+  m.rapid(kSteps[2].radius + r, 0, kBeyond);
+  m.feed(kSteps[2].radius + r, 0, local_z(kSteps[1].to_z) + r, 150);
+  m.feed(kSteps[1].radius + r, 0, local_z(kSteps[1].to_z) + r);
+  m.feed(kSteps[1].radius + r, 0, local_z(kSteps[0].to_z) + r);
+  m.feed(kSteps[0].radius + r, 0, local_z(kSteps[0].to_z) + r);
+  m.feed(kSteps[0].radius + r, 0, local_z(kJawTop + kChuckClearance));
+  m.feed(kOut + r, 0, local_z(kJawTop + kChuckClearance));
+  m.rapid(kOut + r, 0, kBeyond);
   m.coolant(false);
 }
 
@@ -502,8 +507,10 @@ std::string turning_document() {
   programs[1] = {"GROOVING", "LATHE_2_AXIS", {}};
   programs[1].operations = {{"GROOVE", "GROOVE_3", "TURNING_WORKPIECE", {}},
                             {"GROOVE_WIDE", "GROOVE_4", "TURNING_WORKPIECE", {}}};
-  turn::groove(programs[1].operations[0].motion, kGrooveZ0 + 1.5, kGrooveRadius + turn::kAllowance);
-  turn::groove(programs[1].operations[1].motion, (kGrooveZ0 + kGrooveZ1) / 2, kGrooveRadius);
+  // A grooving insert's reference is the corner its outline starts from: it
+  // spans its width from there toward +Z.
+  turn::groove(programs[1].operations[0].motion, kGrooveZ0 + 0.5, kGrooveRadius + turn::kAllowance);
+  turn::groove(programs[1].operations[1].motion, kGrooveZ0, kGrooveRadius);
   programs[2] = {"THREADING", "LATHE_2_AXIS", {}};
   programs[2].operations = {{"THREAD_ROUGH", "THREAD_SHARP", "TURNING_WORKPIECE", {}},
                             {"THREAD_SEMI", "THREAD_FLAT", "TURNING_WORKPIECE", {}},
