@@ -36,8 +36,10 @@
 
 // OpenCASCADE's STEP writer registers its settings in process-wide tables once
 // and never frees them; a sanitizer build would report them as leaks of this
-// program. Only OpenCASCADE's own allocations are exempt.
-extern "C" const char* __lsan_default_suppressions() {
+// program. Only OpenCASCADE's own allocations are exempt. (Exported: the
+// sanitizer's runtime looks the function up by name, and the project builds
+// with hidden symbols.)
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libTKernel.so\nleak:libTKXSBase.so\nleak:libTKSTEP.so\n";
 }
 
