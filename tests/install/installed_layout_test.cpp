@@ -6,6 +6,8 @@
 // trace, every file the runs touch is traced: none lies in either tree.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -61,6 +63,15 @@ class InstalledLayoutTest : public testing::Test {
     changes["HALMOR_PRODUCTS"] = kit + "/products";
     changes["HALMOR_LIBRARY"] = kit + "/library";
     traced = strace_works();
+    // A sanitizer build's leak checker cannot run under a tracer; the
+    // untraced test runs keep it.
+    if (traced) {
+      const char* current = std::getenv("ASAN_OPTIONS");
+      const std::string kept = current && *current && !names_a_tree(current)
+                                   ? std::string(current) + ":"
+                                   : std::string();
+      changes["ASAN_OPTIONS"] = kept + "detect_leaks=0";
+    }
   }
 
   // The moved installation's hlmhost with `args`, run in `folder`; its file
