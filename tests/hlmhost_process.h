@@ -151,4 +151,18 @@ class Process {
   std::string err_path_;
 };
 
+#ifdef HLM_SOURCE_ROOT
+// A run against the source tree's stand-in verifier, its default templates and
+// the host's vendor folder, as the examples run; no other host folder; the
+// stand-in verifier records its arguments in `log`.
+inline void use_source_kit(Process& process, const std::string& log) {
+  const std::string root = HLM_SOURCE_ROOT;
+  process.set("HALMOR_PRODUCTS", root + "/examples/products");
+  process.set("HALMOR_LIBRARY", root + "/examples/library");
+  process.set("UGII_VENDOR_DIR", root + "/vendor");
+  process.set("UGALLIANCE_DIR", std::nullopt);
+  process.set("TORVANE_LOG", log);
+}
+#endif
+
 }  // namespace hlm_test

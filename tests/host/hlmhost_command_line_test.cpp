@@ -42,12 +42,7 @@ constexpr int kCleanToolKind = 1;
 class HlmhostCommandLineTest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string root = HLM_SOURCE_ROOT;
-    process.set("HALMOR_PRODUCTS", root + "/examples/products");
-    process.set("HALMOR_LIBRARY", root + "/examples/library");
-    process.set("UGII_VENDOR_DIR", root + "/vendor");
-    process.set("UGALLIANCE_DIR", std::nullopt);
-    process.set("TORVANE_LOG", records / "torvane.log");
+    hlm_test::use_source_kit(process, records / "torvane.log");
     process.run_in(work.path());
     std::filesystem::create_directory(work / "out");
     write_file(work / "part.json", part_document(kCleanToolKind));

@@ -235,13 +235,8 @@ TEST_F(HlmhostHostileInputTest, CheckAndPreviewShowFileTextsEscapedAndWriteValid
 #ifdef HLM_PLUGIN
 // The real plug-in's export, as a user runs it.
 Outcome export_run(const std::string& folder, std::vector<std::string> args) {
-  const std::string root = HLM_SOURCE_ROOT;
   Process process;
-  process.set("HALMOR_PRODUCTS", root + "/examples/products");
-  process.set("HALMOR_LIBRARY", root + "/examples/library");
-  process.set("UGII_VENDOR_DIR", root + "/vendor");
-  process.set("TORVANE_LOG", folder + "/torvane.log");
-  process.set("UGALLIANCE_DIR", std::nullopt);
+  hlm_test::use_source_kit(process, folder + "/torvane.log");
   process.set("HOSTILE_BASE", "p\nX");
   process.run_in(folder);
   args.insert(args.begin(), {"run", "part.json", "--plugin", HLM_PLUGIN, "--no-save"});

@@ -48,11 +48,7 @@ TEST(HlmhostSheetBody, IsExportedOpenAndCheckedByItsRole) {
   write_box_file("step", work / "box.step");
   hlm_test::Process process;
   const std::string root = HLM_SOURCE_ROOT;
-  process.set("HALMOR_PRODUCTS", root + "/examples/products");
-  process.set("HALMOR_LIBRARY", root + "/examples/library");
-  process.set("UGII_VENDOR_DIR", root + "/vendor");
-  process.set("UGALLIANCE_DIR", std::nullopt);
-  process.set("TORVANE_LOG", work / "torvane.log");
+  hlm_test::use_source_kit(process, work / "torvane.log");
   process.run_in(work.path());
   struct Case {
     std::vector<std::string> models;
@@ -108,12 +104,7 @@ TEST(HlmhostSheetBody, IsLeftOutOfTheDefaultStockBox) {
   write_file(work / "part.json", kDocument);
   std::filesystem::create_directory(work / "out");
   hlm_test::Process process;
-  const std::string root = HLM_SOURCE_ROOT;
-  process.set("HALMOR_PRODUCTS", root + "/examples/products");
-  process.set("HALMOR_LIBRARY", root + "/examples/library");
-  process.set("UGII_VENDOR_DIR", root + "/vendor");
-  process.set("UGALLIANCE_DIR", std::nullopt);
-  process.set("TORVANE_LOG", work / "torvane.log");
+  hlm_test::use_source_kit(process, work / "torvane.log");
   process.run_in(work.path());
   // No stock model: the user file gets the box of the part's solids.
   const Outcome run = process.run({"run", "part.json", "--plugin", HLM_PLUGIN, "--output-dir",

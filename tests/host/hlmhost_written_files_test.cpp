@@ -104,14 +104,9 @@ class HlmhostWrittenFilesTest : public testing::Test {
   // part's folder, its standard error going to `err` there (as `2>err`); the
   // exit status.
   int run(std::vector<std::string> args, const std::string& err) const {
-    const std::string root = HLM_SOURCE_ROOT;
     hlm_test::Process process;
-    process.set("HALMOR_PRODUCTS", root + "/examples/products");
-    process.set("HALMOR_LIBRARY", root + "/examples/library");
-    process.set("UGII_VENDOR_DIR", root + "/vendor");
     // The stand-in verifier's record, outside the folders the run writes.
-    process.set("TORVANE_LOG", records / "torvane.log");
-    process.set("UGALLIANCE_DIR", std::nullopt);
+    hlm_test::use_source_kit(process, records / "torvane.log");
     process.run_in(work.path());
     process.err_to(err);
     args.insert(args.begin(), {"run", "part.json", "--plugin", HLM_PLUGIN});

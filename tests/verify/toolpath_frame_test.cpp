@@ -22,8 +22,6 @@ using hlm::readers::Vec3;
 using hlm_test::Outcome;
 using json = nlohmann::json;
 
-const std::string kSource = HLM_SOURCE_ROOT;
-
 // MCS_TURNED: origin (100, 50, 20), its X along +Y, its Y along +Z, so its
 // Z along +X.
 const Vec3 kOrigin{100, 50, 20};
@@ -82,11 +80,7 @@ json part() {
 class ToolpathFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    process_.set("HALMOR_PRODUCTS", kSource + "/examples/products");
-    process_.set("HALMOR_LIBRARY", kSource + "/examples/library");
-    process_.set("UGII_VENDOR_DIR", kSource + "/vendor");
-    process_.set("UGALLIANCE_DIR", std::nullopt);
-    process_.set("TORVANE_LOG", dir_ / "torvane.log");
+    hlm_test::use_source_kit(process_, dir_ / "torvane.log");
     process_.run_in(dir_.path());
     hlm_test::write_file(dir_ / "part.json", part().dump(1));
   }
